@@ -1,0 +1,39 @@
+// Shared helpers for the page tests: one headless Chromium per test file, pages on the real host.
+import { chromium } from 'playwright-core';
+
+export const BASE = process.env.VELORIN_URL || 'http://127.0.0.1:47651/';
+
+const FLAGS = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// Starts a browser (Playwright gives it a fresh profile). Returns { browser, close }.
+export async function launch() {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: FLAGS,
+  });
+  return {
+    browser,
+    close: () => browser.close(),
+  };
+}
+
+// A new page in its own context (own storage). Options go to newContext
+// (viewport, colorScheme, reducedMotion ...). Outside hosts are refused at once, so the
+// web-font and social requests never wait on the closed network.
+export async function openPage(browser, { hash = '', storage = {}, ...ctx } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 }, ...ctx });
+  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
+  if (Object.keys(storage).length) {
+    await context.addInitScript(items => {
+      for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+    }, storage);
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e));
+  await page.goto(BASE + hash, { waitUntil: 'load' });
+  return { page, context, errors };
+}

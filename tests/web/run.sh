@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the page tests against the real native host on 127.0.0.1:47651.
+# The host gets a throwaway HOME and a PATH whose only "browser" is a stand-in that opens
+# nothing, so starting it installs nothing and shows no window.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+bin=${VELORIN_BIN:-$root/build/native/velorin}
+tmp=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/bin" "$tmp/home"
+printf '#!/bin/sh\nexit 0\n' > "$tmp/bin/chromium" && chmod +x "$tmp/bin/chromium"
+HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" PATH="$tmp/bin:/usr/bin:/bin" \
+  "$bin" --portable > "$tmp/host.out" &
+pid=$!
+for _ in $(seq 100); do
+  grep -q 'http://127.0.0.1:47651/' "$tmp/host.out" 2>/dev/null && break
+  sleep 0.05
+done
+cd "$root"
+node --test --test-concurrency=1 "${@:-tests/web/}"
