@@ -1,0 +1,33 @@
+// About view: the biography's table of contents, built from the sections' own labels
+// (data-t) and kept in step with scrolling.
+const BIO = Array.from(document.querySelectorAll('#bioArt .bio-sec'));
+const TOC = $('toc');
+if (TOC) {
+  TOC.innerHTML = BIO.map((s, i) =>
+    '<button type="button" data-ti="' + i + '"><span>' + String(i + 1).padStart(2, '0') + '</span>' +
+    esc(s.getAttribute('data-t') || '') + '</button>').join('');
+}
+const TOC_BTNS = TOC ? Array.from(TOC.querySelectorAll('[data-ti]')) : [];
+
+// Highlights the last section whose top edge has passed 40 % of the window height,
+// or the first one while none has.
+function spyToc() {
+  if (cur !== 'about' || !BIO.length) return;
+  const line = window.innerHeight * 0.4;
+  let at = 0;
+  BIO.forEach((s, i) => { if (s.getBoundingClientRect().top < line) at = i; });
+  TOC_BTNS.forEach((b, i) => b.classList.toggle('on', i === at));
+}
+window.addEventListener('scroll', spyToc, { passive: true });
+
+// A jump lands the section just below the sticky header: its own top scroll margin
+// (120 px in the style sheet) decides where.
+document.addEventListener('click', e => {
+  const b = e.target.closest('[data-ti]');
+  if (!b) return;
+  const s = BIO[+b.getAttribute('data-ti')];
+  if (!s) return;
+  const margin = parseFloat(getComputedStyle(s).scrollMarginTop) || 0;
+  const top = s.getBoundingClientRect().top + window.scrollY - margin;
+  window.scrollTo({ top: Math.max(0, top), behavior: RM ? 'instant' : 'smooth' });
+});
