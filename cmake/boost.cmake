@@ -1,0 +1,17 @@
+# Boost.Beast and Boost.Asio are header-only. Both editions use Debian's headers; the
+# cross build sees only the boost folder itself, never the rest of /usr/include.
+set(VELORIN_BOOST_ROOT "/usr/include/boost" CACHE PATH "Boost headers (Beast, Asio)")
+if(NOT EXISTS "${VELORIN_BOOST_ROOT}/beast.hpp")
+  message(FATAL_ERROR "Boost.Beast headers not found in ${VELORIN_BOOST_ROOT} (apt-get install libboost1.81-dev)")
+endif()
+set(boost_shim "${CMAKE_BINARY_DIR}/boost-include")
+file(MAKE_DIRECTORY "${boost_shim}")
+file(CREATE_LINK "${VELORIN_BOOST_ROOT}" "${boost_shim}/boost" SYMBOLIC)
+add_library(velorin_boost INTERFACE)
+target_include_directories(velorin_boost SYSTEM INTERFACE "${boost_shim}")
+target_compile_definitions(velorin_boost INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
+find_package(Threads REQUIRED)
+target_link_libraries(velorin_boost INTERFACE Threads::Threads)
+if(WIN32)
+  target_link_libraries(velorin_boost INTERFACE ws2_32 mswsock)
+endif()

@@ -1,0 +1,15 @@
+# GoogleTest from Debian's sources, built with the same compiler as the host (also for mingw).
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+file(GLOB velorin_test_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/host/*_test.cpp")
+add_executable(host_tests ${velorin_test_sources})
+target_link_libraries(host_tests PRIVATE velorin_host velorin_site gtest_main)
+if(WIN32)
+  target_link_options(host_tests PRIVATE -mconsole)
+endif()
+# Loopback tests share nothing with the program's port, so the unit tests run in any order.
+gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)

@@ -1,0 +1,51 @@
+// Entry: command line, port, server task, window, then the idle lifetime. Always exits with 0.
+#include "install.h"
+#include "lifetime.h"
+#include "platform/platform.h"
+#include "server.h"
+#include "window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+namespace {
+
+[[noreturn]] void endProcess() {
+  std::fflush(stdout);
+  std::_Exit(0);  // no orderly shutdown: open connections are simply cut
+}
+
+void run(int argc, char** argv) {
+  using namespace velorin;
+  const auto args = platform::commandLine(argc, argv);
+  if (runCommandLineSteps(args)) endProcess();
+
+  auto listener = Listener::open("127.0.0.1", 47651);
+  if (!listener) {
+    // Another instance holds the port: it serves this window too.
+    if (auto process = openWindow(kPageAddress)) platform::releaseProcess(*process);
+    endProcess();
+  }
+
+  static ActivitySignal activity;
+  static const Site site{siteTree(), systemRegistry()};
+  std::thread([l = listener.release()] { serve(*l, activity, site); }).detach();
+  platform::announce(kPageAddress);
+
+  const auto window = openWindow(kPageAddress);
+  if (window) platform::waitProcess(*window);
+  runLifetime(activity, window.has_value());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_terminate(endProcess);
+  try {
+    run(argc, argv);
+  } catch (...) {
+  }
+  endProcess();
+}

@@ -1,0 +1,222 @@
+// Windows side of the platform interface: wide-character Win32 APIs, UTF-8 at the boundary.
+#include "platform.h"
+
+#include "../paths.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <map>
+#include <mutex>
+
+namespace velorin::platform {
+namespace {
+
+std::wstring wide(std::string_view s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(std::wstring_view s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+DWORD attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide(path).c_str());
+}
+
+std::optional<ProcessHandle> create(const std::string& path, std::wstring commandLine, bool hidden) {
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+  if (hidden) {
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    flags |= CREATE_NO_WINDOW;
+  }
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(wide(path).c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
+                      &pi))
+    return std::nullopt;
+  CloseHandle(pi.hThread);
+  return reinterpret_cast<ProcessHandle>(pi.hProcess);
+}
+
+}  // namespace
+
+std::vector<std::string> commandLine(int, char**) {
+  std::vector<std::string> out;
+  int n = 0;
+  if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &n)) {
+    for (int i = 0; i < n; ++i) out.push_back(narrow(argv[i]));
+    LocalFree(argv);
+  }
+  return out;
+}
+
+std::string env(std::string_view name) {
+  const std::wstring key = wide(name);
+  const DWORD n = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+  if (n == 0) return {};
+  std::wstring value(n, L'\0');
+  const DWORD got = GetEnvironmentVariableW(key.c_str(), value.data(), n);
+  value.resize(got);
+  return narrow(value);
+}
+
+std::string homeDir() { return env("USERPROFILE"); }
+
+std::string executablePath() {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    if (n < buf.size()) {
+      buf.resize(n);
+      return narrow(buf);
+    }
+    if (buf.size() > 32768) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string joinPath(const std::vector<std::string_view>& parts) { return joinWindowsPath(parts); }
+
+bool isFile(const std::string& path) {
+  const DWORD a = attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool isDir(const std::string& path) {
+  const DWORD a = attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool makeDirs(const std::string& path) {
+  if (path.empty()) return false;
+  if (isDir(path)) return true;
+  const auto sep = path.find_last_of("\\/");
+  if (sep != std::string::npos && sep > 0 && path[sep - 1] != ':' && !makeDirs(path.substr(0, sep))) return false;
+  return CreateDirectoryW(wide(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string out;
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 31);
+  if (ok) {
+    out.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    ok = out.empty() || (ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
+  }
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+bool writeFile(const std::string& path, std::string_view bytes) {
+  const std::wstring w = wide(path);
+  SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only copy would refuse the write
+  HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                    written == bytes.size());
+  return CloseHandle(h) && ok;
+}
+
+bool removeTree(const std::string& path) {
+  if (path.empty()) return false;
+  const std::wstring dir = wide(path);
+  WIN32_FIND_DATAW fd;
+  HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = fd.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = dir + L"\\" + name;
+      if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        removeTree(narrow(child));
+      } else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(child.c_str());  // a junction: removed, never followed
+      } else {
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+  }
+  return RemoveDirectoryW(dir.c_str()) != 0;
+}
+
+std::string findProgram(std::string_view name) {
+  if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos) return {};
+  const std::string file = std::string(name) + ".exe";
+  wchar_t system[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) {
+    const std::string candidate = joinWindowsPath({narrow(std::wstring_view(system, n)), file});
+    if (isFile(candidate)) return candidate;
+  }
+  const std::string path = env("PATH");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto semi = path.find(';', start);
+    std::string dir = path.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"') dir = dir.substr(1, dir.size() - 2);
+    // Only absolute entries: a relative one would name the current folder.
+    const bool absolute = (dir.size() >= 3 && dir[1] == ':' && (dir[2] == '\\' || dir[2] == '/')) ||
+                          dir.starts_with("\\\\");
+    if (absolute) {
+      const std::string candidate = joinWindowsPath({dir, file});
+      if (isFile(candidate)) return candidate;
+    }
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  return {};
+}
+
+std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args, bool hidden) {
+  std::vector<std::string> all{path};
+  all.insert(all.end(), args.begin(), args.end());
+  return create(path, wide(windowsCommandLine(all)), hidden);
+}
+
+std::optional<ProcessHandle> startProcessRaw(const std::string& path, const std::string& commandTail, bool hidden) {
+  return create(path, wide(quoteWindowsArg(path) + " " + commandTail), hidden);
+}
+
+void waitProcess(ProcessHandle process) {
+  HANDLE h = reinterpret_cast<HANDLE>(process);
+  WaitForSingleObject(h, INFINITE);
+  CloseHandle(h);
+}
+
+void releaseProcess(ProcessHandle process) { CloseHandle(reinterpret_cast<HANDLE>(process)); }
+
+std::optional<std::string> registeredContentType(std::string_view extension) {
+  wchar_t value[256];
+  DWORD size = sizeof value;
+  const std::wstring key = wide(extension);
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), L"Content Type", RRF_RT_REG_SZ, nullptr, value, &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  return narrow(value);
+}
+
+bool listenerReusesAddress() { return false; }
+
+void announce(std::string_view) {}
+
+}  // namespace velorin::platform

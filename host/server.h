@@ -1,0 +1,32 @@
+// The site server: an HTTP/1.x server on a loopback listener over the embedded file set.
+#pragma once
+
+#include "lifetime.h"
+#include "static_files.h"
+
+#include <memory>
+#include <string>
+
+namespace velorin {
+
+class Listener {
+ public:
+  // Opens a TCP listener; nothing when the port cannot be taken. Port 0 picks a free one.
+  static std::unique_ptr<Listener> open(const std::string& address, unsigned short port);
+  ~Listener();
+  unsigned short port() const;
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  explicit Listener(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Serves until the process ends (returns only when accepting fails for good). Every connection
+// is served concurrently with keep-alive and no time limits; the activity signal is raised at
+// the start of every request.
+void serve(Listener& listener, ActivitySignal& activity, const Site& site);
+
+}  // namespace velorin

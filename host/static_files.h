@@ -1,0 +1,50 @@
+// Request handling of the site server as a pure function: a request in, a response out.
+// The socket layer (server.cpp) only moves bytes.
+#pragma once
+
+#include "content_type.h"
+#include "file_tree.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velorin {
+
+struct Request {
+  std::string method;  // as sent; only HEAD differs from GET
+  std::string target;  // the request target as sent
+  std::optional<std::string> range;
+  bool hasIfRange = false;
+};
+
+struct Response {
+  unsigned status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::string_view> body;  // pieces in order; empty for HEAD
+  std::uint64_t contentLength = 0;     // what Content-Length says (also for HEAD)
+  std::deque<std::string> owned;       // storage of generated pieces
+
+  void set(std::string_view name, std::string value);
+  void erase(std::string_view name);
+  const std::string* get(std::string_view name) const;
+  // Appends generated text to the body.
+  void append(std::string text);
+  // Appends bytes that outlive the response (the file set).
+  void appendView(std::string_view bytes);
+};
+
+struct Site {
+  const FileTree& tree;
+  ContentTypeRegistry registry;
+};
+
+// The whole answer to one request: the fixed headers decided on the path before cleaning, then
+// the static-file rules (redirects, index, listing, content type, ranges, errors).
+Response respond(const Request& request, const Site& site);
+
+}  // namespace velorin
