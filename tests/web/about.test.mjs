@@ -1,0 +1,182 @@
+// About view: table of contents (built, following the scroll, jumping) and the Sinhala
+// dictionary's coverage of every keyed text of the page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { launch, openPage } from './lib.mjs';
+
+const LABELS = [
+  'English education', 'IELTS and PTE coaching', 'Qualifications', 'Quorvale University',
+  'Research', 'Author and writer', 'Student development', 'International outlook',
+  'Mission and vision', 'Public profiles',
+];
+// Entries that no element carries.
+const UNBOUND = ['btn_apply', 'ab_eye', 'ab_aka', 'ab_q', 'ab_p1', 'ab_p2', 'ob_h', 'ga_win', 'ga_win_p', 'ga_win_b'];
+const SI = new Function(readFileSync(new URL('../../web/data/si.js', import.meta.url), 'utf8') + '\nreturn SI;')();
+
+// A stored language keeps the first-visit language modal away from the clicks below.
+const EN = { vel_lang: '"en"' };
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+async function about(opts = {}) {
+  const p = await openPage(b.browser, { hash: '#about', storage: EN, ...opts });
+  await p.page.waitForSelector('#toc [data-ti].on', { state: 'attached' });
+  return p;
+}
+
+// Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms).
+const settle = page => page.evaluate(() => new Promise(res => {
+  let last = -1, still = 0;
+  const tick = () => {
+    if (scrollY === last) { if (++still > 8) return res(scrollY); } else { still = 0; last = scrollY; }
+    requestAnimationFrame(tick);
+  };
+  tick();
+}));
+
+// The table-of-contents index that carries "on", or -1 (none) / -2 (several).
+const active = page => page.evaluate(() => {
+  const on = [...document.querySelectorAll('#toc [data-ti]')].filter(x => x.classList.contains('on'));
+  return on.length === 1 ? +on[0].dataset.ti : on.length ? -2 : -1;
+});
+
+// Scrolls so that section i's top edge sits at the given fraction of the window height,
+// then lets the scroll event run.
+const placeSection = (page, i, frac) => page.evaluate(async ([i, frac]) => {
+  const s = document.querySelectorAll('#bioArt .bio-sec')[i];
+  const y = s.getBoundingClientRect().top + scrollY - innerHeight * frac;
+  scrollTo({ top: y, behavior: 'instant' });
+  await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+  return s.getBoundingClientRect().top / innerHeight;
+}, [i, frac]);
+
+test('table of contents lists the ten sections in order, numbered 01 to 10', async () => {
+  const { page, context, errors } = await about();
+  const toc = await page.evaluate(() => ({
+    items: [...document.querySelectorAll('#toc > *')].map(x => ({
+      tag: x.tagName, type: x.type, ti: x.dataset.ti,
+      num: x.querySelector('span')?.textContent, text: x.textContent,
+    })),
+    sections: [...document.querySelectorAll('#bioArt .bio-sec')].map(s => s.dataset.t),
+  }));
+  assert.deepEqual(toc.sections, LABELS);
+  assert.deepEqual(toc.items, LABELS.map((t, i) => {
+    const num = String(i + 1).padStart(2, '0');
+    return { tag: 'BUTTON', type: 'button', ti: String(i), num, text: num + t };
+  }));
+  assert.equal(await active(page), 0, 'first entry active at the top of the view');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the active entry is the last section whose top has passed 40 % of the window', async () => {
+  const { page, context, errors } = await about();
+  // [section, where its top is placed (fraction of window height), expected entry]
+  const cases = [
+    [3, 0.39, 3], [3, 0.41, 2], [1, 0.2, 1], [6, 0.05, 6], [8, 0.39, 8], [0, 0.5, 0],
+  ];
+  for (const [i, frac, want] of cases) {
+    const at = await placeSection(page, i, frac);
+    assert.ok(Math.abs(at - frac) < 0.01, `section ${i} could be placed (at ${at})`);
+    assert.equal(await active(page), want, `section ${i} top at ${frac} of the window`);
+  }
+  // Scrolled to the very end: the last section is the one being read.
+  await page.evaluate(() => scrollTo({ top: document.documentElement.scrollHeight, behavior: 'instant' }));
+  await settle(page);
+  assert.equal(await active(page), 9);
+  // Back at the top of the view: the first entry again.
+  await page.evaluate(() => scrollTo({ top: 0, behavior: 'instant' }));
+  await settle(page);
+  assert.equal(await active(page), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('scrolling on another view leaves the table of contents alone', async () => {
+  const { page, context, errors } = await about();
+  await placeSection(page, 5, 0.2);
+  assert.equal(await active(page), 5);
+  await page.evaluate(() => document.querySelector('a[href="#home"]').click());
+  await page.waitForFunction(() => document.getElementById('about').hidden);
+  await page.evaluate(() => scrollTo({ top: 400, behavior: 'instant' }));
+  await settle(page);
+  await page.evaluate(() => scrollTo({ top: 0, behavior: 'instant' }));
+  await settle(page);
+  assert.equal(await active(page), 5);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('an entry jumps to its section, 120 px below the top of the window', async () => {
+  for (const reducedMotion of ['no-preference', 'reduce']) {
+    const { page, context, errors } = await about({ reducedMotion });
+    // Where section i stands: landed when its top is 120 px down, or as close as the end of
+    // the page allows.
+    await page.evaluate(() => {
+      window.where = i => {
+        const top = document.querySelectorAll('#bioArt .bio-sec')[i].getBoundingClientRect().top;
+        const maxed = scrollY + innerHeight >= document.documentElement.scrollHeight - 1;
+        return { top, landed: Math.abs(top - 120) < 1.5 || (maxed && top >= 119) };
+      };
+    });
+    for (const i of [6, 2, 9]) {
+      // Measured in the same task as the click: only the reduced-motion jump is there already.
+      const now = await page.evaluate(i => {
+        document.querySelector(`#toc [data-ti="${i}"]`).click();
+        return window.where(i);
+      }, i);
+      assert.equal(now.landed, reducedMotion === 'reduce', `${reducedMotion}: section ${i} at ${now.top} right after the click`);
+      await settle(page);
+      const end = await page.evaluate(i => window.where(i), i);
+      assert.ok(end.landed, `${reducedMotion}: section ${i} lands at ${end.top}`);
+      assert.equal(await active(page), i);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('at 900 px and narrower the table of contents is hidden and the biography takes the width', async () => {
+  for (const [width, tocShown] of [[1280, true], [901, true], [900, false], [390, false]]) {
+    const { page, context, errors } = await about({ viewport: { width, height: 844 } });
+    const r = await page.evaluate(() => {
+      const toc = document.getElementById('toc'), art = document.getElementById('bioArt');
+      const wrap = art.parentElement, cs = getComputedStyle(wrap);
+      const inner = wrap.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+      return { shown: getComputedStyle(toc).display !== 'none', full: Math.abs(art.offsetWidth - inner) < 1 };
+    });
+    assert.equal(r.shown, tocShown, `table of contents at ${width} px`);
+    assert.equal(r.full, !tocShown, `biography width at ${width} px`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('the Sinhala dictionary covers every keyed text, and switching back restores the English', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#about', storage: EN });
+  const read = () => page.evaluate(() => [...document.querySelectorAll('[data-i18n]')]
+    .map(el => [el.dataset.i18n, el.textContent]));
+  const gloss = () => page.evaluate(() => getComputedStyle(document.querySelector('#about .si-gloss')).display);
+
+  const en = await read();
+  const keys = new Set(en.map(([k]) => k));
+  const missing = [...keys].filter(k => !SI[k]);
+  assert.deepEqual(missing, [], 'keys of the markup without a Sinhala entry');
+  const unused = Object.keys(SI).filter(k => !keys.has(k));
+  assert.deepEqual(unused.sort(), [...UNBOUND].sort(), 'dictionary entries no element carries');
+  assert.equal(await gloss(), 'none');
+
+  await page.click('#lang-si');
+  const wrong = (await read()).filter(([k, text]) => text !== SI[k]);
+  assert.deepEqual(wrong, [], 'keyed elements not showing their Sinhala entry');
+  assert.equal(await gloss(), 'block');
+
+  await page.click('#lang-en');
+  assert.deepEqual(await read(), en);
+  assert.equal(await gloss(), 'none');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
