@@ -1,37 +1,28 @@
-# The host logic as a library that both the program and the tests link.
-add_library(velorin_host STATIC
-  host/byte_ranges.cpp
-  host/content_type.cpp
-  host/file_tree.cpp
-  host/install.cpp
-  host/install_steps.cpp
-  host/lifetime.cpp
-  host/paths.cpp
-  host/server.cpp
-  host/static_files.cpp
-  host/url.cpp
-  host/window.cpp)
+# The host logic as a library that both the program and the tests link. Every host/*.cpp but
+# the entry belongs to it; of host/platform/ only the files of the target system's side.
+file(GLOB velorin_host_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/host/*.cpp")
+list(REMOVE_ITEM velorin_host_sources "${CMAKE_SOURCE_DIR}/host/main.cpp")
 if(WIN32)
-  target_sources(velorin_host PRIVATE host/platform/platform_win.cpp host/platform/window_win.cpp)
-  target_link_libraries(velorin_host PUBLIC shell32 ole32 uuid advapi32)
+  file(GLOB velorin_platform_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/host/platform/*_win.cpp")
 else()
-  target_sources(velorin_host PRIVATE host/platform/platform_posix.cpp host/platform/window_posix.cpp)
+  file(GLOB velorin_platform_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/host/platform/*_posix.cpp")
 endif()
+add_library(velorin_host STATIC ${velorin_host_sources} ${velorin_platform_sources})
 target_include_directories(velorin_host PUBLIC "${CMAKE_SOURCE_DIR}/host")
 target_link_libraries(velorin_host PUBLIC velorin_options velorin_boost)
+if(WIN32)
+  target_link_libraries(velorin_host PUBLIC shell32 ole32 oleaut32 uuid advapi32)
+endif()
 
 if(WIN32)
-  set(velorin_exe_name Velorin)
   add_executable(velorin WIN32 host/main.cpp)
+  set_target_properties(velorin PROPERTIES OUTPUT_NAME Velorin)
   if(EXISTS "${CMAKE_SOURCE_DIR}/host/velorin.ico")
     enable_language(RC)
     target_sources(velorin PRIVATE host/velorin.rc)
     set_source_files_properties(host/velorin.rc PROPERTIES OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/host/velorin.ico")
   endif()
 else()
-  set(velorin_exe_name velorin)
   add_executable(velorin host/main.cpp)
 endif()
-set_target_properties(velorin PROPERTIES OUTPUT_NAME ${velorin_exe_name})
-# The site library must be linked whole: nothing references the file data but the table.
 target_link_libraries(velorin PRIVATE velorin_host velorin_site)

@@ -13,3 +13,10 @@ if(WIN32)
 endif()
 # Loopback tests share nothing with the program's port, so the unit tests run in any order.
 gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+# The stand-in browser of the end-to-end tests.
+add_executable(fake_browser tests/standins/fake_browser.cpp)
+target_link_libraries(fake_browser PRIVATE velorin_options velorin_boost)
+if(WIN32)
+  target_link_libraries(fake_browser PRIVATE shell32)
+endif()

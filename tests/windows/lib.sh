@@ -1,0 +1,59 @@
+# Shared set-up for the end-to-end tests under Wine. Source it from a test script.
+# Every test gets a throwaway WINEPREFIX (and HOME) of its own, removed on exit; nothing
+# touches the real home. Provides:
+#   ROOT, EXE (Velorin.exe), FAKE (the stand-in browser .exe), T (a scratch folder)
+#   new_prefix          make the prefix (WINEPREFIX, HOME exported), sets DRIVE_C
+#   winpath UNIXPATH    the Windows form of a path under the prefix
+#   run_in_wine [VAR=VALUE ...] -- PROGRAM ARGS...
+#                       runs PROGRAM through Wine's cmd with the given variables set for that
+#                       run only (Wine sets LOCALAPPDATA, USERPROFILE, ProgramFiles from its
+#                       own registry and ignores the Unix environment for them)
+#   wait_for COMMAND... retries COMMAND for up to 20 s
+#   pass/fail MESSAGE   record a check (the script exits 1 at the end if any failed)
+set -u
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+EXE="$ROOT/build/windows/Velorin.exe"
+FAKE="$ROOT/build/windows/fake_browser.exe"
+T=$(mktemp -d /tmp/velorin-wine.XXXXXX)
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+FAILED=0
+
+cleanup() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+new_prefix() {
+  export WINEPREFIX="$T/prefix" HOME="$T/home"
+  mkdir -p "$HOME"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  DRIVE_C="$WINEPREFIX/drive_c"
+}
+
+winpath() { winepath -w "$1" 2>/dev/null; }
+
+run_in_wine() {
+  local sets=()
+  while [ "$1" != "--" ]; do sets+=("$1"); shift; done
+  shift
+  local bat="$T/run-$$-$RANDOM.bat"
+  {
+    printf '@echo off\r\n'
+    for s in "${sets[@]}"; do printf 'set "%s"\r\n' "$s"; done
+    printf '"%s"' "$(winpath "$1")"; shift
+    for a in "$@"; do printf ' %s' "$a"; done
+    printf '\r\n'
+  } > "$bat"
+  wine cmd /c "$(winpath "$bat")"
+}
+
+wait_for() {
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+pass() { echo "ok - $*"; }
+fail() { echo "not ok - $*"; FAILED=1; }
+finish() { exit "$FAILED"; }
