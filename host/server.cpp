@@ -37,6 +37,7 @@ std::unique_ptr<Listener> Listener::open(const std::string& address, unsigned sh
 }
 
 unsigned short Listener::port() const { return state_->acceptor.local_endpoint().port(); }
+void Listener::stop() { state_->io.stop(); }
 
 namespace {
 

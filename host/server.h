@@ -15,6 +15,8 @@ class Listener {
   static std::unique_ptr<Listener> open(const std::string& address, unsigned short port);
   ~Listener();
   unsigned short port() const;
+  // Ends serving (tests only: the program serves until the process ends).
+  void stop();
 
   struct State;
   State& state() { return *state_; }

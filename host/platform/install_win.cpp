@@ -1,0 +1,251 @@
+// Windows edition of installation: shell links through the shell link object, the uninstall
+// entry through the registry functions, and a hidden command interpreter that removes the
+// install folder once this process has ended.
+#include "../install.h"
+
+#include "../install_ops.h"
+#include "../paths.h"
+#include "../window.h"
+#include "platform.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The program icon, carried by the build when host/velorin.ico exists (see cmake/icon.cmake).
+#ifdef VELORIN_PROGRAM_ICON
+extern "C" const unsigned char velorin_program_icon[];
+extern "C" const unsigned char velorin_program_icon_end[];
+#endif
+
+namespace velorin {
+namespace {
+
+constexpr const wchar_t* kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velorin";
+
+std::wstring wide(std::string_view s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(std::wstring_view s) {
+  if (s.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::string_view programIcon() {
+#ifdef VELORIN_PROGRAM_ICON
+  return {reinterpret_cast<const char*>(velorin_program_icon),
+          static_cast<std::size_t>(velorin_program_icon_end - velorin_program_icon)};
+#else
+  return {};
+#endif
+}
+
+// The system's ordinal comparison with case folded, as the file system compares names.
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  const std::wstring wa = wide(a), wb = wide(b);
+  return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()),
+                              TRUE) == CSTR_EQUAL;
+}
+
+std::string knownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  std::string out;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)) && path) out = narrow(path);
+  CoTaskMemFree(path);
+  return out;
+}
+
+// COM for the calling thread, for as long as the object lives.
+struct ComScope {
+  HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ~ComScope() {
+    if (SUCCEEDED(hr)) CoUninitialize();
+  }
+};
+
+template <typename T>
+struct ComPtr {
+  T* p = nullptr;
+  ~ComPtr() {
+    if (p) p->Release();
+  }
+  T* operator->() const { return p; }
+};
+
+std::wstring linkPath(const std::string& folder) { return wide(joinWindowsPath({folder, "Velorin.lnk"})); }
+
+// The current environment block with the given variables set (replacing any earlier values).
+std::wstring environmentWith(const std::vector<std::pair<std::wstring, std::wstring>>& vars) {
+  const auto isSet = [&](std::wstring_view entry) {
+    for (const auto& [name, value] : vars)
+      if (entry.size() > name.size() && entry[name.size()] == L'=' &&
+          CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(),
+                               static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
+        return true;
+    return false;
+  };
+  std::wstring block;
+  if (LPWCH env = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = env; *entry; entry += wcslen(entry) + 1)
+      if (!isSet(entry)) block.append(entry).push_back(L'\0');
+    FreeEnvironmentStringsW(env);
+  }
+  for (const auto& [name, value] : vars) block.append(name).append(L"=").append(value).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+class WinInstallSystem final : public InstallSystem {
+ public:
+  bool makeDirs(const std::string& path) override { return platform::makeDirs(path); }
+  std::optional<std::string> readFile(const std::string& path) override { return platform::readFile(path); }
+  bool writeFile(const std::string& path, std::string_view bytes) override {
+    return platform::writeFile(path, bytes);
+  }
+
+  std::vector<std::string> shortcutFolders() override {
+    std::vector<std::string> out;
+    for (auto id : {&FOLDERID_Desktop, &FOLDERID_Programs})
+      if (std::string folder = knownFolder(*id); !folder.empty()) out.push_back(std::move(folder));
+    return out;
+  }
+
+  bool writeShortcut(const std::string& folder, const Shortcut& s) override {
+    ComScope com;
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link.p))))
+      return false;
+    link->SetPath(wide(s.target).c_str());
+    link->SetWorkingDirectory(wide(s.workingDir).c_str());
+    link->SetIconLocation(wide(s.iconPath).c_str(), 0);
+    link->SetDescription(wide(s.description).c_str());
+    link->SetArguments(L"");
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return false;
+    const std::wstring path = linkPath(folder);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only link would refuse the save
+    return SUCCEEDED(file->Save(path.c_str(), TRUE));
+  }
+
+  bool removeShortcut(const std::string& folder) override {
+    const std::wstring path = linkPath(folder);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileW(path.c_str()) != 0;
+  }
+
+  bool writeRegistryValue(const RegistryValue& v) override {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    const std::wstring name = wide(v.name);
+    LSTATUS status;
+    if (v.dword) {
+      const DWORD data = v.number;
+      status = RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+    } else {
+      const std::wstring data = wide(v.text);
+      status = RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                              static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    }
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+  }
+
+  bool deleteRegistryKey() override { return RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }
+
+  bool removeTree(const std::string& path, const std::string& keep) override {
+    if (keep.empty()) return platform::removeTree(path);
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW((wide(path) + L"\\*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    do {
+      const std::string name = narrow(fd.cFileName);
+      if (name == "." || name == "..") continue;
+      const std::string child = joinWindowsPath({path, name});
+      if (sameIgnoringCase(child, keep)) continue;
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ok = platform::removeTree(child) && ok;
+      } else {
+        SetFileAttributesW(wide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
+        ok = DeleteFileW(wide(child).c_str()) && ok;
+      }
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    return ok;
+  }
+
+  bool startDelayedRemoval(const std::string& folder, const std::string& thenParent) override {
+    const std::string cmd = platform::findProgram("cmd");
+    if (cmd.empty()) return false;
+    // The folders reach the interpreter only through variables of its own environment, read
+    // with delayed expansion inside quotes: no name can split the command or expand further.
+    std::wstring script = L"timeout /t 3 /nobreak >nul & rmdir /s /q \"!VELORIN_REMOVE!\"";
+    std::vector<std::pair<std::wstring, std::wstring>> vars{{L"VELORIN_REMOVE", wide(folder)}};
+    if (!thenParent.empty()) {
+      script += L" & rmdir \"!VELORIN_REMOVE_PARENT!\" 2>nul";
+      vars.emplace_back(L"VELORIN_REMOVE_PARENT", wide(thenParent));
+    }
+    std::wstring line = L"\"" + wide(cmd) + L"\" /D /V:ON /C \"" + script + L"\"";
+    std::wstring env = environmentWith(vars);
+    // Started in the system folder, so that its own current folder never holds the one it removes.
+    wchar_t system[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION pi{};
+    // A console of its own without a window: the wait reads console input, which stays
+    // unredirected. Nobody waits for it.
+    if (!CreateProcessW(wide(cmd).c_str(), line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, env.data(),
+                        n > 0 && n < MAX_PATH ? system : nullptr, &si, &pi))
+      return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+  }
+};
+
+InstallLayout layout() {
+  InstallLayout l;
+  l.windows = true;
+  l.sameName = sameIgnoringCase;
+  l.installDir = velorin::installDir();
+  l.dataDir = velorin::dataDir();
+  l.programFile = "Velorin.exe";
+  l.iconFile = "velorin.ico";
+  l.icon = programIcon();
+  return l;
+}
+
+}  // namespace
+
+void install(const std::string& exePath) {
+  WinInstallSystem system;
+  installWith(layout(), system, exePath);
+}
+
+void uninstall() {
+  WinInstallSystem system;
+  uninstallWith(layout(), system);
+}
+
+}  // namespace velorin

@@ -1,0 +1,64 @@
+// The idle lifetime with millisecond periods.
+#include "lifetime.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace velorin;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+
+const IdlePeriods kShort{200ms, 60ms, 150ms, 300ms};
+
+milliseconds timeLifetime(ActivitySignal& activity, bool hadWindow, const std::function<void()>& during = {}) {
+  const auto start = steady_clock::now();
+  std::thread side;
+  if (during) side = std::thread(during);
+  runLifetime(activity, hadWindow, kShort);
+  if (side.joinable()) side.join();
+  return duration_cast<milliseconds>(steady_clock::now() - start);
+}
+
+}  // namespace
+
+TEST(ActivitySignal, AbsorbsRaisesUntilTaken) {
+  ActivitySignal s;
+  s.raise();
+  s.raise();
+  s.raise();
+  EXPECT_TRUE(s.takeBefore(steady_clock::now()));
+  EXPECT_FALSE(s.takeBefore(steady_clock::now() + 20ms));  // the burst counted once
+}
+
+TEST(Lifetime, WithoutRequestsEndsAfterTheFirstPeriod) {
+  ActivitySignal browser, window;
+  const auto noWindow = timeLifetime(browser, false);
+  EXPECT_GE(noWindow, 200ms);
+  EXPECT_LT(noWindow, 400ms);
+  const auto closedWindow = timeLifetime(window, true);
+  EXPECT_GE(closedWindow, 60ms);
+  EXPECT_LT(closedWindow, 190ms);
+}
+
+TEST(Lifetime, SignalLatchedWhileTheWindowWasOpenGivesTheLongPeriod) {
+  ActivitySignal s;
+  s.raise();  // the window's requests, before the loop first looks
+  const auto t = timeLifetime(s, true);
+  EXPECT_GE(t, 150ms);
+  EXPECT_LT(t, 290ms);
+}
+
+TEST(Lifetime, EachRequestRestartsAFullPeriodWithoutAddingUp) {
+  ActivitySignal s;
+  // Default-browser case: requests at 0 and 100 ms; the process ends 300 ms after the last.
+  const auto t = timeLifetime(s, false, [&] {
+    s.raise();
+    std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 50; ++i) s.raise();  // a burst restarts once
+  });
+  EXPECT_GE(t, 400ms);
+  EXPECT_LT(t, 560ms);
+}
