@@ -66,9 +66,9 @@ bool isOwnFolder(const InstallLayout& layout, std::string_view path, const std::
   const std::string cleaned = clean(layout, path);
   if (cleaned != path || !isAbsolute(layout, cleaned)) return false;
   const auto parts = elements(cleaned, layout.windows ? '\\' : '/');
-  // The folder must sit below some other folder, never be a volume's or the root's own child
-  // named by chance; the names themselves are matched exactly.
-  if (parts.size() < tail.size() + 1) return false;
+  // On Windows the first elements are the volume ("C:", or a share's host and name), never ours.
+  const std::size_t volume = !layout.windows ? 0 : cleaned.starts_with("\\\\") ? 2 : 1;
+  if (parts.size() < tail.size() + volume) return false;
   for (std::size_t i = 0; i < tail.size(); ++i)
     if (parts[parts.size() - tail.size() + i] != tail[i]) return false;
   return true;
