@@ -1,1 +1,63 @@
-const CFG = {};
+// Settings, page utilities and the wiring of the outward links.
+
+const CFG = {
+  // The school's WhatsApp number: international form, digits only.
+  wa: '94771234567',
+  // Both contact addresses, comma-separated (the mail link takes them as they stand).
+  email: 'hello@velorin.lk,classes@velorin.lk',
+  yt: 'https://www.youtube.com/@velorin.lk',
+  fb: 'https://www.facebook.com/velorin.lk',
+  tt: 'https://www.tiktok.com/@velorin.lk',
+  gem: 'https://tutor.velorin.lk/',
+  // The free books. Row 0 is the featured book; an empty file means "not yet available".
+  // c1 and c2 are the cover gradient's start and end colours.
+  books: [
+    { title: 'IELTS Speaking Part 1: 42 Topics', desc: 'Suggested answers for 42 common topics.',
+      file: 'books/ielts-speaking-part1-42-topics.pdf', tag: 'IELTS', c1: '#2B4BD8', c2: '#0F1C55' },
+    { title: 'IELTS Speaking Guide', desc: 'Parts 1, 2 and 3 with sample answers.',
+      file: '', tag: 'IELTS', c1: '#FF6A4D', c2: '#7A1E0E' },
+    { title: 'IELTS Writing Templates', desc: 'Task 1 and Task 2 structures.',
+      file: '', tag: 'IELTS', c1: '#1C9C6B', c2: '#08392A' },
+    { title: 'PTE Speaking Pack', desc: 'Read aloud, repeat sentence, describe image.',
+      file: '', tag: 'PTE', c1: '#E89B12', c2: '#5C3300' },
+    { title: 'PTE Writing Pack', desc: 'Summarise text and essay practice.',
+      file: '', tag: 'PTE', c1: '#7C5CE0', c2: '#25155E' },
+  ],
+};
+
+// WhatsApp click-to-chat: this address, the number as the path, then "?text=".
+const WA_BASE = 'https://wa.me/';
+
+// The default WhatsApp greeting (outgoing messages are always English).
+const waMsg = 'Hello Dr. Orvend, I would like to know more about your Spoken English classes.';
+
+function $(id) { return document.getElementById(id); }
+
+// One JSON value in local storage under "vel_" + key. st(key) reads (null when absent,
+// unreadable or not JSON); st(key, value) writes. Never throws.
+function st(key, value) {
+  try {
+    if (arguments.length < 2 || value === undefined) {
+      const raw = localStorage.getItem('vel_' + key);
+      return JSON.parse(raw === null ? 'null' : raw);
+    }
+    localStorage.setItem('vel_' + key, JSON.stringify(value));
+  } catch (e) { /* storage disabled, full, or a value that is not JSON */ }
+  return null;
+}
+
+// Reduced motion, read once.
+const RM = (function () {
+  try { return window.matchMedia('(prefers-reduced-motion: reduce)').matches; } catch (e) { return false; }
+})();
+
+const ESC = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+function esc(s) { return String(s === null || s === undefined ? '' : s).replace(/[&<>"']/g, c => ESC[c]); }
+
+// Outward links, once; they never change afterwards.
+document.querySelectorAll('[data-wa]').forEach(a => {
+  a.setAttribute('href', WA_BASE + CFG.wa + '?text=' + encodeURIComponent(waMsg));
+});
+['yt', 'fb', 'tt', 'gem'].forEach(k => {
+  document.querySelectorAll('[data-' + k + ']').forEach(a => a.setAttribute('href', CFG[k]));
+});

@@ -1,0 +1,76 @@
+// View router: exactly one view is visible; the address hash names it.
+
+const VIEWS = ['home', 'learn', 'courses', 'about', 'lesson', 'apply', 'start', 'time', 'books', 'lms'];
+let cur = 'home';
+
+const VIEW_ELS = Array.from(document.querySelectorAll('main .view'));
+const NAV_LINKS = Array.from(document.querySelectorAll('nav.main a, nav.strip a'));
+const STRIP = document.querySelector('nav.strip');
+const HEADER = document.querySelector('header');
+
+function show(id) {
+  VIEW_ELS.forEach(v => { v.hidden = v.id !== id; });
+  cur = id;
+  NAV_LINKS.forEach(a => a.classList.toggle('on', a.getAttribute('href') === '#' + id));
+
+  // Bring the active pill into view near the strip's start (narrow screens).
+  const pill = STRIP && STRIP.querySelector('a[href="#' + id + '"]');
+  if (pill && HEADER) {
+    const left = pill.getBoundingClientRect().left - HEADER.getBoundingClientRect().left + STRIP.scrollLeft - 20;
+    try { STRIP.scrollTo({ left: left, behavior: RM ? 'instant' : 'smooth' }); } catch (e) { STRIP.scrollLeft = left; }
+  }
+
+  if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave());
+  if (id === 'time' && typeof tickNext === 'function') tickNext();
+  if (id === 'learn') {
+    if (typeof renderLearn === 'function') renderLearn();
+  } else if (typeof LPLAY !== 'undefined' && LPLAY && typeof stopPlay === 'function') {
+    stopPlay();
+  }
+  if (id === 'about' && typeof spyToc === 'function') setTimeout(spyToc, 50);
+}
+
+// Shows the view id, or the view holding the element id and scrolls to that element.
+function go(id, push) {
+  let target = null;
+  if (VIEWS.indexOf(id) < 0) {
+    const el = id ? document.getElementById(id) : null;
+    const view = el && el.closest('.view');
+    if (view && VIEWS.indexOf(view.id) >= 0) {
+      target = el;
+      id = view.id;
+    } else {
+      id = 'home';
+    }
+  }
+  show(id);
+  const how = RM ? 'instant' : 'smooth';
+  if (target) {
+    setTimeout(() => target.scrollIntoView({ behavior: how, block: 'start' }), 40);
+  } else {
+    window.scrollTo({ top: 0, behavior: 'instant' });
+  }
+  if (push) {
+    try { history.pushState(null, '', '#' + id); } catch (e) { /* the view has switched anyway */ }
+  }
+}
+
+function route() {
+  let id = location.hash || '#home';
+  id = id.slice(1);
+  try { id = decodeURIComponent(id); } catch (e) { /* keep it as it stands */ }
+  go(id, false);
+}
+
+window.addEventListener('hashchange', route);
+window.addEventListener('popstate', route);
+
+// Every in-page link switches views directly, also links rendered later.
+document.addEventListener('click', e => {
+  const a = e.target.closest('a[href^="#"]');
+  if (!a) return;
+  const id = a.getAttribute('href').slice(1);
+  if (!id) return;
+  e.preventDefault();
+  go(id, true);
+});

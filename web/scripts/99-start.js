@@ -1,0 +1,9 @@
+// Start: the stored language renders everything once, then the address picks the view.
+
+const storedLang = st('lang');
+setLang(storedLang || 'en');
+route();
+if (RM && typeof flyTick === 'function') window.addEventListener('resize', () => flyTick(0));
+if (storedLang === null) {
+  setTimeout(() => { const m = $('langModal'); if (m) m.hidden = false; }, 600);
+}
