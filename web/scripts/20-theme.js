@@ -1,0 +1,27 @@
+// Theme. The stylesheet follows the system colour scheme unless the root carries an explicit
+// data-theme; the learner's choice is stored as "theme" once the theme button is first used.
+
+const schemeLight = (function () {
+  try { return window.matchMedia('(prefers-color-scheme: light)'); } catch (e) { return null; }
+})();
+
+(function restoreTheme() {
+  const t = st('theme');
+  if (t !== null && t !== undefined) document.documentElement.setAttribute('data-theme', String(t));
+})();
+
+// The theme in effect: the explicit choice, else what the system asks for.
+function themeNow() {
+  const t = document.documentElement.getAttribute('data-theme');
+  if (t) return t;
+  return schemeLight && schemeLight.matches ? 'light' : 'dark';
+}
+
+function switchTheme() {
+  const next = themeNow() === 'dark' ? 'light' : 'dark';
+  document.documentElement.setAttribute('data-theme', next);
+  st('theme', next);
+  if (typeof readColors === 'function') readColors();
+}
+
+if ($('themeBtn')) $('themeBtn').addEventListener('click', switchTheme);

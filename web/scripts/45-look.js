@@ -1,0 +1,53 @@
+// Canvas colours, the colour helper and the particle burst.
+
+// The accent colours as canvases and particles see them; refreshed by readColors().
+const COL = { a: '#FFB547', c: '#FF6A4D', light: false };
+
+function readColors() {
+  try {
+    const cs = getComputedStyle(document.documentElement);
+    COL.a = cs.getPropertyValue('--amber').trim() || '#FFB547';
+    COL.c = cs.getPropertyValue('--coral').trim() || '#FF6A4D';
+    COL.light = String(cs.colorScheme || cs.getPropertyValue('color-scheme')).trim() === 'light';
+  } catch (e) { /* keep the last colours */ }
+}
+
+// "#FA0" or "ffaa00" with alpha .5 -> "rgba(255,170,0,0.5)".
+function hexA(hex, a) {
+  let h = String(hex).trim().replace(/^#/, '');
+  if (h.length === 3) h = h[0] + h[0] + h[1] + h[1] + h[2] + h[2];
+  const n = parseInt(h, 16);
+  return 'rgba(' + ((n >> 16) & 255) + ',' + ((n >> 8) & 255) + ',' + (n & 255) + ',' + a + ')';
+}
+
+// Confetti from the centre of el's box (an element, or anything with getBoundingClientRect).
+// Every particle removes itself when its flight ends.
+function burst(el) {
+  if (RM || !el || typeof el.getBoundingClientRect !== 'function') return;
+  const r = el.getBoundingClientRect();
+  const x = r.left + r.width / 2, y = r.top + r.height / 2;
+  const colours = [COL.a, COL.c, '#3DDC97'];
+  for (let k = 0; k < 18; k++) {
+    const p = document.createElement('i');
+    p.className = 'burst';
+    p.style.background = colours[k % 3];
+    p.style.left = x + 'px';
+    p.style.top = y + 'px';
+    document.body.appendChild(p);
+    const a = Math.random() * 6.28, d = 60 + 90 * Math.random(), rot = 540 * Math.random();
+    const gone = () => p.remove();
+    try {
+      const anim = p.animate([
+        { transform: 'translate(0px,0px) rotate(0deg)', opacity: 1 },
+        { transform: 'translate(' + (Math.cos(a) * d) + 'px,' + (Math.sin(a) * d + 40) + 'px) rotate(' + rot + 'deg)', opacity: 0 },
+      ], { duration: 800 + 400 * Math.random(), easing: 'cubic-bezier(.2,.8,.3,1)' });
+      anim.onfinish = gone;
+      anim.oncancel = gone;
+    } catch (e) { gone(); }
+  }
+}
+
+readColors();
+try {
+  if (schemeLight) schemeLight.addEventListener('change', readColors);
+} catch (e) { /* older engines: colours refresh on the next theme switch */ }
