@@ -257,13 +257,13 @@ def webp(png_bytes):
         src, dst = os.path.join(tmp, "in.png"), os.path.join(tmp, "out.webp")
         with open(src, "wb") as f:
             f.write(png_bytes)
-        subprocess.run(["cwebp", "-quiet", "-q", "82", "-m", "6", "-sharp_yuv",
+        subprocess.run(["cwebp", "-quiet", "-q", "88", "-m", "6", "-sharp_yuv",
                         "-metadata", "none", src, "-o", dst], check=True)
         with open(dst, "rb") as f:
             return f.read()
 
 
-def jpeg(png_bytes, quality=86):
+def jpeg(png_bytes, quality=84):
     w, h, ch, rows = png_read(png_bytes)
     if ch == 4:
         rows = drop_alpha(ch, rows)
@@ -277,6 +277,9 @@ def og_cover(portrait):
     svg = read_src("og-cover.svg")
     svg = svg.replace("{{PORTRAIT}}", "data:image/png;base64," + base64.b64encode(portrait).decode())
     svg = svg.replace("{{HOST}}", host_of(PUBLIC_URL))
+    # DejaVu Sans Mono at 20 px advances 12 px a character
+    svg = svg.replace("{{PILL_W}}", str(42 + 12 * len(host_of(PUBLIC_URL)) + 20))
+    svg = svg.replace("{{MARK}}", letter_path())
     return jpeg(rsvg(svg, 1200, 630))
 
 
