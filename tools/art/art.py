@@ -226,11 +226,19 @@ def weight_for(px):
     return 1.0 if px <= 16 else 0.8 if px <= 24 else 0.4 if px <= 32 else 0.0
 
 
+def add_alpha(ch, rows):
+    """RGB rows -> RGBA rows (rsvg-convert writes RGB when nothing is see-through)."""
+    if ch == 4:
+        return rows
+    return [b"".join(line[i:i + 3] + b"\xff" for i in range(0, len(line), 3)) for line in rows]
+
+
 def icon_png(px, rounded=True, scale=1.0, opaque=False):
+    """The mark at px pixels: 32-bit RGBA, or 24-bit RGB when `opaque`."""
     w, h, ch, rows = png_read(rsvg(mark_svg(rounded, weight_for(px), scale), px, px))
     if opaque:
         return png_write(w, h, 3, drop_alpha(ch, rows))
-    return png_write(w, h, ch, rows)
+    return png_write(w, h, 4, add_alpha(ch, rows))
 
 
 def ico(images):
