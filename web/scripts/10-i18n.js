@@ -46,9 +46,13 @@ function setLang(code) {
   if (typeof renderWod === 'function') renderWod();
 }
 
+// Set once the learner has picked a language on this load; the first-visit modal then stays away.
+let langPicked = false;
+
 document.addEventListener('click', e => {
   const b = e.target.closest('[data-lang]');
   if (!b) return;
+  langPicked = true;
   setLang(b.getAttribute('data-lang'));
   const m = $('langModal');
   if (m) m.hidden = true;

@@ -30,6 +30,16 @@ function show(id) {
   if (id === 'about' && typeof spyToc === 'function') setTimeout(spyToc, 50);
 }
 
+// Scrolls so that el sits just below the sticky header (the document's top scroll inset).
+// Layout offsets, not the painted box: the view may still be rising in its entry animation.
+function scrollToEl(el, how) {
+  let y = 0;
+  for (let n = el; n; n = n.offsetParent) y += n.offsetTop;
+  const pad = parseFloat(getComputedStyle(document.documentElement).scrollPaddingTop) || 0;
+  const margin = parseFloat(getComputedStyle(el).scrollMarginTop) || 0;
+  window.scrollTo({ top: Math.max(0, y - pad - margin), behavior: how });
+}
+
 // Shows the view id, or the view holding the element id and scrolls to that element.
 function go(id, push) {
   let target = null;
@@ -46,7 +56,7 @@ function go(id, push) {
   show(id);
   const how = RM ? 'instant' : 'smooth';
   if (target) {
-    setTimeout(() => target.scrollIntoView({ behavior: how, block: 'start' }), 40);
+    setTimeout(() => scrollToEl(target, how), 40);
   } else {
     window.scrollTo({ top: 0, behavior: 'instant' });
   }

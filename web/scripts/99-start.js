@@ -5,5 +5,8 @@ setLang(storedLang || 'en');
 route();
 if (RM && typeof flyTick === 'function') window.addEventListener('resize', () => flyTick(0));
 if (storedLang === null) {
-  setTimeout(() => { const m = $('langModal'); if (m) m.hidden = false; }, 600);
+  setTimeout(() => {
+    const m = $('langModal');
+    if (m && !langPicked) m.hidden = false;
+  }, 600);
 }

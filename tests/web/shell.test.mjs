@@ -1,0 +1,294 @@
+// Page shell: the view router (deep links, element targets, history, in-page links), storage
+// failures, the toast, the first-visit language modal and reduced motion. Also the check that
+// guards the assembled document's shape.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, openPage, BASE } from './lib.mjs';
+
+const ROOT = new URL('../../', import.meta.url);
+// A stored language keeps the first-visit modal away from the clicks below.
+const EN = { vel_lang: '"en"' };
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// The ids of the views that are not hidden, and the navigation links marked active.
+const state = page => page.evaluate(() => ({
+  shown: [...document.querySelectorAll('main .view')].filter(v => !v.hidden).map(v => v.id),
+  on: [...document.querySelectorAll('nav.main a.on, nav.strip a.on')].map(a => a.getAttribute('href')),
+  hash: location.hash,
+  y: scrollY,
+  entries: history.length,
+}));
+
+// Waits until the window has stopped scrolling.
+const settle = page => page.evaluate(() => new Promise(res => {
+  let last = -1, still = 0;
+  const tick = () => {
+    if (scrollY === last) { if (++still > 8) return res(scrollY); } else { still = 0; last = scrollY; }
+    requestAnimationFrame(tick);
+  };
+  tick();
+}));
+
+// Adds a link to the footer (outside every view) and returns its selector.
+const addLink = (page, href) => page.evaluate(href => {
+  const a = document.createElement('a');
+  a.href = href;
+  a.id = 'probe';
+  a.textContent = 'probe';
+  document.querySelector('footer').append(a);
+  return '#probe';
+}, href);
+
+test('a deep link shows its view at once and adds no history entry', async () => {
+  const plain = await openPage(b.browser, { storage: EN });
+  const entries = (await state(plain.page)).entries;
+  await plain.context.close();
+  for (const id of ['courses', 'lesson', 'books', 'time']) {
+    const { page, context, errors } = await openPage(b.browser, { hash: '#' + id, storage: EN });
+    const s = await state(page);
+    assert.deepEqual(s.shown, [id]);
+    assert.deepEqual(s.on, ['#' + id, '#' + id], 'both navigations mark the view');
+    assert.equal(s.entries, entries);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('hashes that name no view or view element show Home at the top', async () => {
+  // '#stage' and '#lang-en' exist, but outside every view.
+  for (const hash of ['', '#', '#nothing-here', '#stage', '#lang-en', '#%E0%B6%85']) {
+    const { page, context, errors } = await openPage(b.browser, { hash, storage: EN });
+    await page.waitForTimeout(100);
+    const s = await state(page);
+    assert.deepEqual(s.shown, ['home'], 'hash ' + JSON.stringify(hash));
+    assert.equal(s.y, 0, 'hash ' + JSON.stringify(hash));
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('an element inside a view shows that view and scrolls the element under the header', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#why', storage: EN });
+  assert.deepEqual((await state(page)).shown, ['home']);
+  await page.waitForFunction(() => scrollY > 0);
+  await settle(page);
+  const top = await page.evaluate(() => document.getElementById('why').getBoundingClientRect().top);
+  assert.ok(Math.abs(top - 96) < 2, 'the top scroll inset keeps it below the header: ' + top);
+
+  // An element of another view: the Books shelf container.
+  await page.goto(page.url().replace(/#.*$/, '#bk'));
+  assert.deepEqual((await state(page)).shown, ['books']);
+  await context.close();
+});
+
+test('a link to an element leaves the address at its view and adds one entry', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#books', storage: EN });
+  const before = (await state(page)).entries;
+  await page.click(await addLink(page, '#why'));
+  const s = await state(page);
+  assert.deepEqual(s.shown, ['home']);
+  assert.equal(s.hash, '#home');
+  assert.equal(s.entries, before + 1);
+  await page.waitForFunction(() => document.getElementById('why').getBoundingClientRect().top < 200);
+  await context.close();
+});
+
+test('a bare "#" link is left to its own handler or default', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#time', storage: EN });
+  const sel = await addLink(page, '#');
+  // Registered after the router's listener, so it sees what the router did.
+  await page.evaluate(() => {
+    window.__prevented = null;
+    document.addEventListener('click', e => { window.__prevented = e.defaultPrevented; });
+  });
+  await page.click(sel);
+  assert.equal(await page.evaluate(() => window.__prevented), false);
+  await context.close();
+});
+
+test('back and forward replay the views visited through links', async () => {
+  const { page, context } = await openPage(b.browser, { storage: EN });
+  await page.click('nav.main a[href="#courses"]');
+  await page.click('nav.main a[href="#books"]');
+  await page.click('header .logo');
+  const seen = [];
+  for (const step of ['back', 'back', 'back', 'forward', 'forward']) {
+    await (step === 'back' ? page.goBack() : page.goForward());
+    await page.waitForTimeout(50);
+    const s = await state(page);
+    seen.push(s.shown.join() + ' ' + s.hash);
+  }
+  assert.deepEqual(seen, ['books #books', 'courses #courses', 'home ', 'courses #courses', 'books #books']);
+  await context.close();
+});
+
+// Opens the page with an init script (storage made to throw, for example).
+async function openWith(init, hash = '') {
+  const context = await b.browser.newContext({ viewport: { width: 1280, height: 860 } });
+  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
+  await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e));
+  await page.goto(BASE + hash, { waitUntil: 'load' });
+  return { page, context, errors };
+}
+
+const blockStorage = () => {
+  Object.defineProperty(window, 'localStorage', {
+    get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+  });
+};
+
+test('storage that throws or holds broken values leaves the page working in English', async () => {
+  const cases = [
+    { name: 'disabled', open: () => openWith(blockStorage, '#courses'), modal: true },
+    { name: 'broken JSON', storage: { vel_lang: '{"en', vel_theme: 'dark' }, modal: true },
+    { name: 'unknown language', storage: { vel_lang: '"fr"' }, modal: false },
+  ];
+  for (const c of cases) {
+    const { page, context, errors } = c.open ? await c.open()
+      : await openPage(b.browser, { hash: '#courses', storage: c.storage });
+    await page.waitForTimeout(900);
+    assert.deepEqual((await state(page)).shown, ['courses'], c.name);
+    assert.equal(await page.getAttribute('html', 'lang'), 'en', c.name);
+    assert.equal(await page.isVisible('#langModal'), c.modal, c.name);
+    assert.deepEqual(errors, [], c.name);
+    await context.close();
+  }
+});
+
+test('with storage disabled the language still switches, and every load asks again', async () => {
+  const { page, context, errors } = await openWith(blockStorage);
+  await page.waitForSelector('#langModal', { state: 'visible' });
+  await page.click('#langModal [data-lang="si"]');
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  assert.equal(await page.isVisible('#langModal'), false);
+  await page.reload();
+  assert.equal(await page.getAttribute('html', 'lang'), 'en');
+  await page.waitForSelector('#langModal', { state: 'visible' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('first visit: the language modal opens 600 ms after start, and not on the next load', async () => {
+  const { page, context } = await openPage(b.browser);
+  // The script runs between the document's arrival and DOMContentLoaded; the modal must come
+  // 600 ms after it: no sooner than 600 ms after the arrival, and well within a second of DCL.
+  const t = await page.evaluate(() => new Promise(res => {
+    const m = document.getElementById('langModal');
+    const nav = performance.getEntriesByType('navigation')[0];
+    const done = () => res({ arrived: performance.now() - nav.responseEnd, dcl: performance.now() - nav.domContentLoadedEventStart });
+    if (!m.hidden) return done();
+    new MutationObserver(() => { if (!m.hidden) done(); })
+      .observe(m, { attributes: true, attributeFilter: ['hidden'] });
+  }));
+  assert.ok(t.arrived >= 600 && t.dcl < 1000, 'modal after ' + JSON.stringify(t));
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_lang')), '"en"', 'the start stores English');
+  await page.click('#langModal [data-lang="en"]');
+  assert.equal(await page.isVisible('#langModal'), false);
+  await page.reload();
+  await page.waitForTimeout(900);
+  assert.equal(await page.isVisible('#langModal'), false);
+  await context.close();
+});
+
+// toast() lives inside the page script's closure; run its source against the real #toast.
+const TOAST_SRC = readFileSync(new URL('web/scripts/30-toast.js', ROOT), 'utf8');
+
+test('a second toast replaces the first at once and stays its full 2800 ms', async () => {
+  const { page, context } = await openPage(b.browser, { storage: EN });
+  await page.evaluate(src => {
+    window.__toast = new Function('$', src + '\nreturn toast;')(id => document.getElementById(id));
+  }, TOAST_SRC);
+  const r = await page.evaluate(() => new Promise(res => {
+    const el = document.getElementById('toast');
+    const log = [];
+    new MutationObserver(() => log.push([performance.now(), el.className, el.textContent]))
+      .observe(el, { attributes: true, childList: true, characterData: true, subtree: true });
+    const t0 = performance.now();
+    window.__toast('First <b>note</b>');
+    setTimeout(() => {
+      window.__toast('Second');
+      const t1 = performance.now();
+      const shown = [el.className, el.textContent];
+      setTimeout(() => {
+        const off = log.find(([, cls]) => cls === '');
+        res({ shown, offAfterSecond: off ? off[0] - t1 : null, sinceFirst: off ? off[0] - t0 : null, text: el.textContent,
+          plain: !el.querySelector('b') });
+      }, 3300);
+    }, 1000);
+  }));
+  assert.deepEqual(r.shown, ['on', 'Second']);
+  assert.ok(r.offAfterSecond >= 2790 && r.offAfterSecond < 3100, 'hidden ' + r.offAfterSecond + ' ms after the second');
+  assert.ok(r.sinceFirst > 3700, 'the first timer was cancelled');
+  assert.equal(r.plain, true, 'text is put in as text');
+  await context.close();
+});
+
+test('under reduced motion every router scroll is instant', async () => {
+  const { page, context } = await openPage(b.browser, { storage: EN, reducedMotion: 'reduce' });
+  await page.click(await addLink(page, '#how'));
+  await page.waitForTimeout(80);
+  const y1 = await page.evaluate(() => scrollY);
+  await page.waitForTimeout(500);
+  const y2 = await page.evaluate(() => scrollY);
+  assert.ok(y1 > 0 && y1 === y2, 'jumped to ' + y1 + ', then ' + y2);
+  await page.click('nav.main a[href="#courses"]');
+  assert.equal(await page.evaluate(() => scrollY), 0, 'a view switch starts at the top');
+  await context.close();
+});
+
+test('on a narrow screen the strip scrolls its active pill into view', async () => {
+  const { page, context } = await openPage(b.browser, {
+    hash: '#lms', storage: EN, viewport: { width: 390, height: 844 }, reducedMotion: 'reduce',
+  });
+  const r = await page.evaluate(() => {
+    const strip = document.querySelector('nav.strip');
+    const pill = strip.querySelector('a[href="#lms"]').getBoundingClientRect();
+    const box = strip.getBoundingClientRect();
+    return { scrolled: strip.scrollLeft, inside: pill.left >= box.left && pill.right <= box.right + 1 };
+  });
+  assert.ok(r.scrolled > 0, 'strip scrolled');
+  assert.equal(r.inside, true);
+  await context.close();
+});
+
+// The check that guards the assembled page: one <style>, one <script>, a script that parses.
+test('check-page accepts one style and one parsing script, and refuses the rest', () => {
+  const dir = mkdtempSync(join(tmpdir(), 'check-page-'));
+  const tool = new URL('tools/check-page.mjs', ROOT).pathname;
+  const run = html => {
+    const f = join(dir, 'index.html');
+    writeFileSync(f, html);
+    try {
+      execFileSync(process.execPath, [tool, f], { stdio: 'pipe' });
+      return 'ok';
+    } catch (e) {
+      return e.status + ' ' + String(e.stderr);
+    }
+  };
+  const page = (head, body) => '<!doctype html><html><head>' + head + '</head><body>' + body + '</body></html>';
+  const S = '<style>p{}</style>', J = '<script>(function(){"use strict";var a="<style>";})();</script>';
+  assert.equal(run(page(S, '<!-- <script> --><p>x</p>' + J)), 'ok');
+  const bad = [
+    [page(S + S, J), /one <style>.*found 2/],
+    [page('', J), /one <style>.*found 0/],
+    [page(S, J + J), /one <script>.*found 2/],
+    [page(S, ''), /one <script>.*found 0/],
+    [page(S, '<script>function (</script>'), /does not parse/],
+    [page(S, '<script>let x = 1;'), /not closed/],
+  ];
+  for (const [html, why] of bad) {
+    const out = run(html);
+    assert.match(out, /^1 /, html);
+    assert.match(out, why, html);
+  }
+});
