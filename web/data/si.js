@@ -4,11 +4,11 @@ const SI = {
   // Header and navigation
   brand: "Dr. Orvend සමඟ Spoken English",
   nav_home: "මුල් පිටුව",
-  nav_learn: "ඉගෙන ගන්න",
+  nav_learn: "ඉගෙනුම",
   nav_courses: "පාඨමාලා",
   nav_about: "අප ගැන",
   nav_lesson: "නොමිලේ පාඩම",
-  nav_apply: "අයදුම් කරන්න",
+  nav_apply: "අයදුම්",
   nav_start: "ආරම්භය",
   nav_time: "කාලසටහන",
   nav_books: "නොමිලේ පොත්",
