@@ -178,24 +178,26 @@ test('with storage disabled the language still switches, and every load asks aga
   await context.close();
 });
 
+// Reloads the page as a first visit with its timers on a paused clock.
+async function firstVisitPaused(page) {
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60000);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+}
+
 test('first visit: the language modal opens 600 ms after start, and not on the next load', async () => {
   const { page, context } = await openPage(b.browser);
-  // The script runs between the document's arrival and DOMContentLoaded; the modal must come
-  // 600 ms after it: no sooner than 600 ms after the arrival, and well within a second of DCL.
-  const t = await page.evaluate(() => new Promise(res => {
-    const m = document.getElementById('langModal');
-    const nav = performance.getEntriesByType('navigation')[0];
-    const done = () => res({ arrived: performance.now() - nav.responseEnd, dcl: performance.now() - nav.domContentLoadedEventStart });
-    if (!m.hidden) return done();
-    new MutationObserver(() => { if (!m.hidden) done(); })
-      .observe(m, { attributes: true, attributeFilter: ['hidden'] });
-  }));
-  assert.ok(t.arrived >= 600 && t.dcl < 1000, 'modal after ' + JSON.stringify(t));
+  await firstVisitPaused(page);
+  await page.clock.runFor(599);
+  assert.equal(await page.isVisible('#langModal'), false);
+  await page.clock.runFor(2);
+  assert.equal(await page.isVisible('#langModal'), true);
   assert.equal(await page.evaluate(() => localStorage.getItem('vel_lang')), '"en"', 'the start stores English');
   await page.click('#langModal [data-lang="en"]');
   assert.equal(await page.isVisible('#langModal'), false);
   await page.reload();
-  await page.waitForTimeout(900);
+  await page.clock.runFor(2000);
   assert.equal(await page.isVisible('#langModal'), false);
   await context.close();
 });
@@ -205,31 +207,21 @@ const TOAST_SRC = readFileSync(new URL('web/scripts/30-toast.js', ROOT), 'utf8')
 
 test('a second toast replaces the first at once and stays its full 2800 ms', async () => {
   const { page, context } = await openPage(b.browser, { storage: EN });
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60000);
   await page.evaluate(src => {
     window.__toast = new Function('$', src + '\nreturn toast;')(id => document.getElementById(id));
   }, TOAST_SRC);
-  const r = await page.evaluate(() => new Promise(res => {
-    const el = document.getElementById('toast');
-    const log = [];
-    new MutationObserver(() => log.push([performance.now(), el.className, el.textContent]))
-      .observe(el, { attributes: true, childList: true, characterData: true, subtree: true });
-    const t0 = performance.now();
-    window.__toast('First <b>note</b>');
-    setTimeout(() => {
-      window.__toast('Second');
-      const t1 = performance.now();
-      const shown = [el.className, el.textContent];
-      setTimeout(() => {
-        const off = log.find(([, cls]) => cls === '');
-        res({ shown, offAfterSecond: off ? off[0] - t1 : null, sinceFirst: off ? off[0] - t0 : null, text: el.textContent,
-          plain: !el.querySelector('b') });
-      }, 3300);
-    }, 1000);
-  }));
-  assert.deepEqual(r.shown, ['on', 'Second']);
-  assert.ok(r.offAfterSecond >= 2790 && r.offAfterSecond < 3100, 'hidden ' + r.offAfterSecond + ' ms after the second');
-  assert.ok(r.sinceFirst > 3700, 'the first timer was cancelled');
-  assert.equal(r.plain, true, 'text is put in as text');
+  const now = () => page.$eval('#toast', el => [el.className, el.textContent, el.children.length]);
+  await page.evaluate(() => window.__toast('First <b>note</b>'));
+  assert.deepEqual(await now(), ['on', 'First <b>note</b>', 0], 'plain text, never markup');
+  await page.clock.runFor(1000);
+  await page.evaluate(() => window.__toast('Second'));
+  assert.deepEqual(await now(), ['on', 'Second', 0]);
+  await page.clock.runFor(2790);
+  assert.equal((await now())[0], 'on', 'the first toast\'s timer no longer hides it');
+  await page.clock.runFor(20);
+  assert.deepEqual(await now(), ['', 'Second', 0]);
   await context.close();
 });
 

@@ -1,0 +1,127 @@
+// Interface language: switching every keyed text and back, what never changes, the Sinhala
+// look (glosses, taller lines), the chat input's placeholder and the language buttons.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { launch, openPage } from './lib.mjs';
+
+const SI = new Function(readFileSync(new URL('../../web/data/si.js', import.meta.url), 'utf8') + '\nreturn SI;')();
+const EN = { vel_lang: '"en"' };
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// Every keyed element's key and text, in document order.
+const keyed = page => page.$$eval('[data-i18n]', els => els.map(e => [e.dataset.i18n, e.textContent]));
+
+test('switching to Sinhala rewrites every keyed text; switching back restores the markup exactly', async () => {
+  const { page, context, errors } = await openPage(b.browser, { storage: EN });
+  const en = await keyed(page);
+  assert.ok(en.length > 100, 'the page carries its keyed texts');
+
+  await page.click('#lang-si');
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  const si = await keyed(page);
+  assert.equal(si.length, en.length);
+  si.forEach(([key, text], i) => {
+    assert.equal(text, SI[key] ? SI[key] : en[i][1], key);
+  });
+  // Both navigations, the hero and a heading of a hidden view changed at once.
+  for (const sel of ['nav.main [data-i18n="nav_lesson"]', 'nav.strip [data-i18n="nav_lesson"]',
+    '[data-i18n="hero_lead"]', '[data-i18n="tt_h"]']) {
+    assert.notEqual(await page.textContent(sel), en.find(([k]) => k === sel.match(/"(\w+)"/)[1])[1], sel);
+  }
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_lang')), '"si"');
+
+  await page.click('#lang-en');
+  await page.click('#lang-si');
+  await page.click('#lang-en');
+  assert.deepEqual(await keyed(page), en);
+  assert.equal(await page.getAttribute('html', 'lang'), 'en');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('labels change but option values, alt and aria texts and the fixed language labels do not', async () => {
+  const { page, context } = await openPage(b.browser, { storage: EN });
+  const fixed = () => page.evaluate(() => ({
+    values: [...document.querySelectorAll('option')].map(o => o.value),
+    alt: [...document.querySelectorAll('[alt]')].map(e => e.alt),
+    aria: [...document.querySelectorAll('[aria-label]')].map(e => e.getAttribute('aria-label')),
+    langs: [...document.querySelectorAll('[data-lang]')].map(e => e.textContent),
+    title: document.title,
+  }));
+  const enFixed = await fixed();
+  const label = () => page.textContent('option[data-i18n="o_beg"]');
+  const enLabel = await label();
+  await page.click('#lang-si');
+  assert.deepEqual(await fixed(), enFixed);
+  assert.equal(await label(), SI.o_beg);
+  assert.notEqual(SI.o_beg, enLabel);
+  assert.deepEqual(enFixed.langs, ['EN', 'සිං', 'English', 'සිංහල']);
+  await context.close();
+});
+
+test('Sinhala shows the glosses, sets taller lines and its own chat placeholder', async () => {
+  const { page, context } = await openPage(b.browser, { storage: EN });
+  const look = () => page.evaluate(() => {
+    const body = getComputedStyle(document.body);
+    return {
+      glosses: [...document.querySelectorAll('.si-gloss')].map(g => getComputedStyle(g).display),
+      lineHeight: Math.round(parseFloat(body.lineHeight) / parseFloat(body.fontSize) * 100) / 100,
+      placeholder: document.getElementById('bi').placeholder,
+      on: [...document.querySelectorAll('header [data-lang].on')].map(e => e.id),
+    };
+  });
+  const en = await look();
+  assert.ok(en.glosses.length >= 2, 'hero and About glosses');
+  assert.ok(en.glosses.every(d => d === 'none'));
+  assert.notEqual(en.lineHeight, 1.8);
+  assert.equal(en.placeholder, 'Type a sentence…');
+  assert.deepEqual(en.on, ['lang-en']);
+
+  await page.click('#lang-si');
+  const si = await look();
+  assert.ok(si.glosses.every(d => d !== 'none'));
+  assert.equal(si.lineHeight, 1.8);
+  assert.match(si.placeholder, /[\u0D80-\u0DFF]/, 'a Sinhala placeholder');
+  assert.deepEqual(si.on, ['lang-si']);
+  await context.close();
+});
+
+test('the stored language is restored at load; a broken value gives English', async () => {
+  for (const [stored, expected] of [['"si"', 'si'], ['"xx"', 'en'], ['7', 'en']]) {
+    const { page, context } = await openPage(b.browser, { storage: { vel_lang: stored } });
+    assert.equal(await page.getAttribute('html', 'lang'), expected, stored);
+    assert.equal(await page.textContent('nav.main [data-i18n="nav_home"]'), expected === 'si' ? SI.nav_home : 'Home', stored);
+    await context.close();
+  }
+});
+
+test('the modal buttons switch and close it; a header button before it opens keeps it away', async () => {
+  // Modal path: first visit, wait for it, pick Sinhala there.
+  let { page, context } = await openPage(b.browser);
+  await page.waitForSelector('#langModal', { state: 'visible' });
+  await page.click('#langModal [data-lang="si"]');
+  assert.equal(await page.isVisible('#langModal'), false);
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  await page.reload();
+  await page.waitForTimeout(900);
+  assert.equal(await page.isVisible('#langModal'), false, 'not offered again');
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  await context.close();
+
+  // Header path: pick a language before the modal's 600 ms are up (timers on a paused clock).
+  ({ page, context } = await openPage(b.browser));
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60000);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.clock.runFor(300);
+  await page.click('#lang-si');
+  await page.clock.runFor(1000);
+  assert.equal(await page.isVisible('#langModal'), false);
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  await context.close();
+});
