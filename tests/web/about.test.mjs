@@ -27,11 +27,13 @@ async function about(opts = {}) {
   return p;
 }
 
-// Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms).
+// Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms): the
+// position unchanged for 10 frames and 300 ms, so a busy machine's slow frames do not fool it.
 const settle = page => page.evaluate(() => new Promise(res => {
-  let last = -1, still = 0;
+  let last = -1, still = 0, since = performance.now();
   const tick = () => {
-    if (scrollY === last) { if (++still > 8) return res(scrollY); } else { still = 0; last = scrollY; }
+    if (scrollY !== last) { last = scrollY; still = 0; since = performance.now(); }
+    else if (++still >= 10 && performance.now() - since >= 300) return res(scrollY);
     requestAnimationFrame(tick);
   };
   tick();
