@@ -7,6 +7,8 @@
 #
 # Safe to include before or after host.cmake: the targets are attached once they all exist.
 
+include_guard(GLOBAL)
+
 function(velorin_attach_icon)
   if(NOT WIN32 OR NOT TARGET velorin_host)
     return()

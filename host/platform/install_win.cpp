@@ -14,6 +14,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,22 +192,21 @@ class WinInstallSystem final : public InstallSystem {
     return ok;
   }
 
-  bool startDelayedRemoval(const std::string& folder, const std::string& thenParent) override {
+  // `thenParent` is not needed here: on Windows the install folder is not inside the data folder.
+  bool startDelayedRemoval(const std::string& folder, const std::string&) override {
     const std::string cmd = platform::findProgram("cmd");
-    if (cmd.empty()) return false;
-    // The folders reach the interpreter only through variables of its own environment, read
-    // with delayed expansion inside quotes: no name can split the command or expand further.
-    std::wstring script = L"timeout /t 3 /nobreak >nul & rmdir /s /q \"!VELORIN_REMOVE!\"";
-    std::vector<std::pair<std::wstring, std::wstring>> vars{{L"VELORIN_REMOVE", wide(folder)}};
-    if (!thenParent.empty()) {
-      script += L" & rmdir \"!VELORIN_REMOVE_PARENT!\" 2>nul";
-      vars.emplace_back(L"VELORIN_REMOVE_PARENT", wide(thenParent));
-    }
-    std::wstring line = L"\"" + wide(cmd) + L"\" /D /V:ON /C \"" + script + L"\"";
-    std::wstring env = environmentWith(vars);
-    // Started in the system folder, so that its own current folder never holds the one it removes.
-    wchar_t system[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    const auto sep = folder.find_last_of('\\');
+    if (cmd.empty() || sep == std::string::npos || sep + 1 >= folder.size()) return false;
+    const std::string parent = folder.substr(0, sep == 2 ? 3 : sep), name = folder.substr(sep + 1);
+    // The interpreter runs in the folder's parent and is told only the folder's own name, which
+    // is the program's and holds nothing it would expand or split; the rest of the path (the
+    // user's folder names, with whatever characters they hold) never reaches its parser.
+    for (char c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return false;
+    std::wstring line = L"\"" + wide(cmd) + L"\" /D /C \"timeout /t 3 /nobreak >nul & rmdir /s /q \"" + wide(name) +
+                        L"\"\"";
+    // Commands are looked up in the search path only, never in that current folder.
+    std::wstring env = environmentWith({{L"NoDefaultCurrentDirectoryInExePath", L"1"}});
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -215,8 +215,7 @@ class WinInstallSystem final : public InstallSystem {
     // A console of its own without a window: the wait reads console input, which stays
     // unredirected. Nobody waits for it.
     if (!CreateProcessW(wide(cmd).c_str(), line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, env.data(),
-                        n > 0 && n < MAX_PATH ? system : nullptr, &si, &pi))
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, env.data(), wide(parent).c_str(), &si, &pi))
       return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

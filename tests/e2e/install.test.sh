@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Per-user installation and removal of the Linux edition in a throwaway home: the copy, the icon,
+# the desktop entries in the applications menu and on the Desktop, a start from the install
+# folder under another spelling of its path, the XDG data folder, removal and removal of nothing.
+set -u
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+B=${VELORIN_NATIVE_BUILD:-$ROOT/build/native}
+T=$(mktemp -d /tmp/velorin-install.XXXXXX)
+HOST_PID=
+FAILED=0
+cleanup() {
+  [ -n "$HOST_PID" ] && kill "$HOST_PID" 2>/dev/null && wait "$HOST_PID" 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+pass() { echo "ok - $*"; }
+fail() { echo "not ok - $*"; FAILED=1; }
+wait_for() {
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+export HOME="$T/home of ann" LOG="$T/browser.log"
+unset XDG_DATA_HOME XDG_CONFIG_HOME
+mkdir -p "$T/bin" "$HOME/Downloads" "$HOME/.config" "$HOME/Bureau"
+printf 'XDG_DESKTOP_DIR="$HOME/Bureau"\n' > "$HOME/.config/user-dirs.dirs"
+cp "$B/fake_browser" "$T/bin/chromium"  # opens nothing: records its arguments, fetches the page
+export PATH="$T/bin:/usr/bin:/bin" VELORIN_FAKE_LOG="$LOG"
+cp "$B/velorin" "$HOME/Downloads/velorin"
+
+share="$HOME/.local/share"
+app="$share/velorin/app"
+entries=("$HOME/Bureau/velorin.desktop" "$share/applications/velorin.desktop")
+fetches() { local n; n=$(grep -cs '^HTTP 200' "$LOG"); [ "${n:-0}" -ge "$1" ]; }
+# Starts the host in the background, waits for its page to be fetched, then ends it.
+run_host() {
+  local n=$1; shift
+  "$@" >/dev/null 2>&1 &
+  HOST_PID=$!
+  wait_for fetches "$n" || fail "no page fetched by start $n"
+  kill "$HOST_PID" 2>/dev/null; wait "$HOST_PID" 2>/dev/null; HOST_PID=
+}
+stamp() { stat -c '%n %Y.%y' "$app/velorin" "$app/velorin.png" "${entries[@]}" 2>&1; }
+
+# --- installation from a download folder --------------------------------------------------
+run_host 1 "$HOME/Downloads/velorin"
+if cmp -s "$B/velorin" "$app/velorin" && [ -x "$app/velorin" ]; then pass "program copied, executable"; else
+  fail "program copy"; fi
+icon="$ROOT/site/icons/icon-512.png"; [ -f "$icon" ] || icon="$ROOT/site/icons/icon-192.png"
+if [ ! -f "$icon" ] || cmp -s "$icon" "$app/velorin.png"; then pass "icon written"; else fail "icon missing or different"; fi
+for e in "${entries[@]}"; do
+  if [ -f "$e" ] &&
+    grep -qxF "Exec=\"$app/velorin\"" "$e" && grep -qxF "Icon=$app/velorin.png" "$e" &&
+    grep -qxF "Name=Velorin" "$e" && grep -qxF "Comment=Velorin - Spoken English by Dr. Orvend" "$e" &&
+    grep -qxF "Type=Application" "$e" && grep -qxF "Categories=Education;" "$e"; then
+    pass "desktop entry ${e#"$HOME"/}"
+  else
+    fail "desktop entry ${e#"$HOME"/}: $(cat "$e" 2>&1)"
+  fi
+done
+
+# --- started from the install folder under another spelling: nothing is rewritten -----------
+before=$(stamp)
+sleep 1.1
+run_host 2 "$HOME//.local/./share/velorin/app/../app/velorin"
+[ "$(stamp)" = "$before" ] && pass "started from the install folder: nothing rewritten" || fail "files rewritten"
+
+# --- XDG_DATA_HOME moves the data folder and the applications menu ----------------------------
+mkdir -p "$T/xdg"
+XDG_DATA_HOME="$T/xdg" run_host 3 "$HOME/Downloads/velorin"
+if [ -x "$T/xdg/velorin/app/velorin" ] && grep -qxF "Exec=\"$T/xdg/velorin/app/velorin\"" \
+  "$T/xdg/applications/velorin.desktop"; then pass "installed under XDG_DATA_HOME"; else fail "XDG_DATA_HOME ignored"; fi
+
+# --- removal ------------------------------------------------------------------------------------
+mkdir -p "$share/velorin/profile/Default" "$share/velorin-other" && touch "$share/velorin/profile/Default/state" \
+  "$share/velorin-other/keep" "$share/keep"
+start=$(date +%s%N)
+"$app/velorin" --uninstall >/dev/null 2>&1
+rc=$?
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+if [ "$rc" = 0 ] && [ "$took" -lt 2000 ]; then pass "removal ended at once (${took} ms)"; else
+  fail "removal: rc=$rc, ${took} ms"; fi
+[ ! -e "${entries[0]}" ] && [ ! -e "${entries[1]}" ] && pass "desktop entries removed" || fail "desktop entries left"
+[ ! -e "$share/velorin/profile" ] && pass "profile removed" || fail "profile left"
+[ -x "$app/velorin" ] && pass "install folder left for after exit" || echo "# install folder already gone"
+if wait_for [ ! -e "$share/velorin" ]; then pass "install and data folders gone after exit"; else
+  fail "left behind: $(find "$share/velorin")"; fi
+[ -f "$share/velorin-other/keep" ] && [ -f "$share/keep" ] && [ -x "$T/xdg/velorin/app/velorin" ] &&
+  pass "nothing else touched" || fail "something else was removed"
+
+# --- removal when nothing is installed -----------------------------------------------------
+"$HOME/Downloads/velorin" --uninstall >/dev/null 2>&1
+rc=$?
+sleep 3.5
+[ "$rc" = 0 ] && [ -x "$HOME/Downloads/velorin" ] && [ -f "$share/keep" ] &&
+  pass "removal with nothing installed ends quietly" || fail "removal of nothing: rc=$rc"
+exit "$FAILED"

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Per-user installation and removal of Velorin.exe under Wine, in a user folder whose name holds
+# an apostrophe, spaces, an ampersand, a percent sign, parentheses, a caret and an exclamation
+# mark: install from a download folder, a start from the install folder under another spelling
+# of its path, a second copy while the installed one runs, removal and removal of nothing.
+source "$(dirname "$0")/lib.sh"
+B=${VELORIN_WINDOWS_BUILD:-$ROOT/build/windows}
+EXE="$B/Velorin.exe" FAKE="$B/fake_browser.exe"
+new_prefix
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"  # no menu entries on the host
+
+edge="$DRIVE_C/Program Files/Microsoft/Edge/Application"
+mkdir -p "$edge" && cp "$FAKE" "$edge/msedge.exe"
+# Wine has no `timeout`; the removal's wait gets a stand-in of our own.
+[ -e "$DRIVE_C/windows/system32/timeout.exe" ] || cp "$B/timeout.exe" "$DRIVE_C/windows/system32/timeout.exe"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;timeout.exe=n"
+cp "$B/read_shortcut.exe" "$T/read_shortcut.exe"
+log="$T/browser.log"
+export VELORIN_FAKE_LOG=$(winpath "$log")
+
+user="Ann O'Neil & Co 50%OS% (x) ^!"
+local_unix="$DRIVE_C/Users Data/$user/Local"
+local_win="C:\\Users Data\\$user\\Local"
+app_unix="$local_unix/Programs/Velorin"
+app_win="$local_win\\Programs\\Velorin"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velorin'
+mkdir -p "$local_unix" "$DRIVE_C/Downloads"
+cp "$EXE" "$DRIVE_C/Downloads/Velorin.exe"
+# Decoys that a removal expanding or splitting the folder name would hit.
+mkdir -p "$DRIVE_C/Users Data/Ann O'Neil & Co 50Windows_NT (x) ^!/Local/Programs/Velorin" \
+  "$local_unix/Programs/Other" "$DRIVE_C/Users Data/Ann O'Neil"
+touch "$DRIVE_C/Users Data/Ann O'Neil & Co 50Windows_NT (x) ^!/Local/Programs/Velorin/keep" \
+  "$local_unix/Programs/Other/keep" "$DRIVE_C/Users Data/Ann O'Neil/keep"
+
+# Runs a Windows path (as written) with LOCALAPPDATA set for that run; '%' is doubled for the
+# batch file, which would otherwise expand it.
+run_as() {
+  local appdata=$1 program=$2; shift 2
+  local bat="$T/run-$RANDOM.bat"
+  {
+    printf '@echo off\r\nset "LOCALAPPDATA=%s"\r\n"%s"' "${appdata//%/%%}" "${program//%/%%}"
+    for a in "$@"; do printf ' %s' "$a"; done
+    printf '\r\n'
+  } > "$bat"
+  wine cmd /c "$(winpath "$bat")"
+}
+fetches() { [ "$(grep -cs '^HTTP 200' "$log")" -ge "$1" ] 2>/dev/null; }
+stamp() { stat -c '%n %y' "$app_unix/Velorin.exe" "$app_unix/velorin.ico" "${links[@]}"; }
+value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | grep -E "^ +$1 " ; }
+
+# --- installation from a download folder ------------------------------------------------
+run_as "$local_win" 'C:\Downloads\Velorin.exe' &
+if wait_for fetches 1; then pass "window opened after installing"; else fail "no window"; fi
+wineserver -k; wait
+
+cmp -s "$EXE" "$app_unix/Velorin.exe" && pass "Velorin.exe copied byte for byte" || fail "copy missing or different"
+if [ -f "$ROOT/host/velorin.ico" ]; then
+  cmp -s "$ROOT/host/velorin.ico" "$app_unix/velorin.ico" && pass "velorin.ico written" || fail "icon missing or different"
+fi
+
+# Wine links the Desktop to a Unix folder (here the throwaway home).
+desktop="$(readlink -f "$DRIVE_C/users/$(id -un)/Desktop")/Velorin.lnk"
+programs="$DRIVE_C/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Velorin.lnk"
+links=("$desktop" "$programs")
+if [ -f "$desktop" ] && [ -f "$programs" ]; then pass "Desktop and Start-menu Programs shortcuts"; else
+  fail "shortcuts: $(find "$DRIVE_C/users" "$HOME" -name '*.lnk')"; fi
+want=("$app_win\\Velorin.exe" "$app_win" "$app_win\\velorin.ico" "0" "Velorin - Spoken English by Dr. Orvend" "")
+for link in "${links[@]}"; do
+  mapfile -t got < <(wine "$T/read_shortcut.exe" "$(winpath "$link")" | tr -d '\r')
+  if [ "${got[*]}" = "${want[*]}" ] && [ "${#got[@]}" = 6 ]; then
+    pass "shortcut ${link##*/}: target, folder, icon ,0, description, no arguments"
+  else
+    fail "shortcut ${link}: $(printf '[%s] ' "${got[@]}")"
+  fi
+done
+
+# The exported key shows the types; this Wine keeps values sorted by name, so the order of
+# writing is checked by the unit tests.
+wine regedit /E "$(winpath "$T/entry.reg")" "HKEY_CURRENT_USER\\${key#HKCU\\}" >/dev/null 2>&1
+mapfile -t values < <(iconv -f UTF-16 -t UTF-8 "$T/entry.reg" 2>/dev/null | tr -d '\r' | grep '^"' | sort)
+q() { local v=${1//\\/\\\\}; printf '"%s"' "${v//\"/\\\"}"; }  # a .reg string: \ and " escaped
+want_values=(
+  "\"DisplayIcon\"=$(q "$app_win\\velorin.ico")"
+  '"DisplayName"="Velorin"'
+  '"DisplayVersion"="1.0.0"'
+  "\"InstallLocation\"=$(q "$app_win")"
+  '"NoModify"=dword:00000001'
+  '"NoRepair"=dword:00000001'
+  '"Publisher"="Dr. Orvend Harvane · Quorvale Global"'
+  "\"URLInfoAbout\"=\"https://velorin.lk/\""
+  "\"UninstallString\"=$(q "\"$app_win\\Velorin.exe\" --uninstall")"
+)
+if [ "$(printf '%s\n' "${values[@]}")" = "$(printf '%s\n' "${want_values[@]}" | sort)" ]; then
+  pass "nine uninstall values with their types and data"
+else
+  fail "uninstall values:"; printf '    %s\n' "${values[@]}"
+fi
+
+# --- started from the install folder under another spelling: nothing is rewritten -------
+before=$(stamp)
+wine reg delete "$key" /v NoRepair /f >/dev/null 2>&1
+sleep 1.1
+upper_app=$(printf '%s' "$app_win" | tr '[:lower:]' '[:upper:]')
+run_as "c:/users data//${user}/./local/" "$upper_app\\VELORIN.EXE" &
+if wait_for fetches 2; then pass "installed copy started"; else fail "installed copy did not start"; fi
+wineserver -k; wait
+if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
+  pass "same place in other case and slashes: nothing rewritten"
+else
+  fail "files or registry rewritten from the install place"
+fi
+
+# --- a second copy while the installed one runs: the copy fails, nothing else changes ----
+run_as "$local_win" "$app_win\\Velorin.exe" &
+wait_for fetches 3
+run_as "$local_win" 'C:\Downloads\Velorin.exe'
+wineserver -k; wait
+if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
+  pass "copy over the running installed program failed; no icon, shortcut or registry change"
+else
+  echo "# (this Wine lets a running program's file be replaced; check skipped)"
+fi
+
+# --- removal ------------------------------------------------------------------------------
+mkdir -p "$local_unix/Velorin/profile/Default" && echo state > "$local_unix/Velorin/profile/Default/Local Storage"
+run_as "$local_win" "$app_win\\Velorin.exe" --uninstall
+[ ! -e "$desktop" ] && [ ! -e "$programs" ] && pass "shortcuts removed" || fail "shortcuts left"
+wine reg query "$key" >/dev/null 2>&1 && fail "uninstall key left" || pass "uninstall key removed"
+[ ! -e "$local_unix/Velorin" ] && pass "data folder removed" || fail "data folder left"
+if wait_for [ ! -e "$app_unix" ]; then pass "install folder removed after exit"; else fail "install folder left"; fi
+if [ -f "$DRIVE_C/Users Data/Ann O'Neil & Co 50Windows_NT (x) ^!/Local/Programs/Velorin/keep" ] &&
+  [ -f "$local_unix/Programs/Other/keep" ] && [ -f "$DRIVE_C/Users Data/Ann O'Neil/keep" ]; then
+  pass "no other folder touched"
+else
+  fail "a folder other than the program's own was removed"
+fi
+
+# --- removal when nothing is installed ------------------------------------------------------
+start=$(date +%s)
+run_as "$local_win" 'C:\Downloads\Velorin.exe' --uninstall
+rc=$?
+sleep 4
+if [ "$rc" = 0 ] && [ $(( $(date +%s) - start )) -lt 30 ] && [ -f "$DRIVE_C/Downloads/Velorin.exe" ] &&
+  [ -f "$local_unix/Programs/Other/keep" ]; then
+  pass "removal with nothing installed ends quietly"
+else
+  fail "removal with nothing installed: rc=$rc"
+fi
+finish
