@@ -2,10 +2,13 @@
 # Per-user installation and removal of Velorin.exe under Wine, in a user folder whose name holds
 # an apostrophe, spaces, an ampersand, a percent sign, parentheses, a caret and an exclamation
 # mark: install from a download folder, a start from the install folder under another spelling
-# of its path, a second copy while the installed one runs, removal and removal of nothing.
+# of its path, a second copy while the installed one runs, a reinstall, removal and removal of nothing.
 source "$(dirname "$0")/lib.sh"
 B=${VELORIN_WINDOWS_BUILD:-$ROOT/build/windows}
 EXE="$B/Velorin.exe" FAKE="$B/fake_browser.exe"
+for f in Velorin.exe fake_browser.exe read_shortcut.exe timeout.exe; do
+  [ -f "$B/$f" ] || { echo "not ok - $B/$f not built (the stand-ins come from cmake/icon.cmake)"; exit 1; }
+done
 new_prefix
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"  # no menu entries on the host
 
@@ -120,6 +123,14 @@ if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
 else
   echo "# (this Wine lets a running program's file be replaced; check skipped)"
 fi
+
+# --- reinstalling over the installation replaces the files, shortcuts and values -----------
+run_as "$local_win" 'C:\Downloads\Velorin.exe' &
+wait_for fetches 4
+wineserver -k; wait
+changed=$(diff <(printf '%s\n' "$before") <(stamp) | grep -c '^>')
+if [ "$changed" = 4 ] && [ -n "$(value NoRepair)" ]; then pass "reinstall replaced both files, both shortcuts and the values"; else
+  fail "reinstall: $changed of 4 files replaced, NoRepair '$(value NoRepair)'"; fi
 
 # --- removal ------------------------------------------------------------------------------
 mkdir -p "$local_unix/Velorin/profile/Default" && echo state > "$local_unix/Velorin/profile/Default/Local Storage"
