@@ -204,6 +204,7 @@ async function motion(page) {
       rvAnimation: getComputedStyle(rv).animationName,
       toast: parseFloat(getComputedStyle(document.getElementById('toast')).transitionDuration),
       scroll: getComputedStyle(document.documentElement).scrollBehavior,
+      timelines: CSS.supports('animation-timeline: view()'),
     };
   });
 }
@@ -216,6 +217,8 @@ test('reduced motion cuts entry, pulse, drift, reveal, transitions and smooth sc
   assert.equal(m.chip, 6);
   assert.equal(m.toast, 0.35);
   assert.equal(m.scroll, 'smooth');
+  // Reveals exist only where the browser has view timelines; elsewhere cards simply rest.
+  assert.equal(m.rvAnimation, m.timelines ? 'reveal' : 'none');
   await normal.context.close();
 
   const reduced = await openPage(browser, { reducedMotion: 'reduce', storage: { vel_lang: '"en"' } });
