@@ -12,7 +12,12 @@ if(WIN32)
   target_link_options(host_tests PRIVATE -mconsole)
 endif()
 # Loopback tests share nothing with the program's port, so the unit tests run in any order.
-gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+if(CMAKE_CROSSCOMPILING)
+  # Under Wine every start costs seconds: the whole suite runs as one test.
+  add_test(NAME host_tests COMMAND host_tests)
+else()
+  gtest_discover_tests(host_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+endif()
 
 # The stand-in browser of the end-to-end tests.
 add_executable(fake_browser tests/standins/fake_browser.cpp)

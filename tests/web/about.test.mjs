@@ -24,8 +24,15 @@ after(() => b.close());
 async function about(opts = {}) {
   const p = await openPage(b.browser, { hash: '#about', storage: EN, ...opts });
   await p.page.waitForSelector('#toc [data-ti].on', { state: 'attached' });
+  await finishAnimations(p.page);
   return p;
 }
+
+// Waits for the view's entry animation (and any other finite one): positions measured while the
+// view still slides in are off by its offset.
+const finishAnimations = page => page.evaluate(() => Promise.all(document.getAnimations()
+  .filter(a => a.effect?.getTiming().iterations !== Infinity)
+  .map(a => a.finished.catch(() => {}))));
 
 // Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms): the
 // position unchanged for 10 frames and 300 ms, so a busy machine's slow frames do not fool it.

@@ -17,5 +17,9 @@ for _ in $(seq 100); do
   grep -q 'http://127.0.0.1:47651/' "$tmp/host.out" 2>/dev/null && break
   sleep 0.05
 done
+if ! kill -0 "$pid" 2>/dev/null; then
+  echo "run.sh: the host did not start; is another program holding port 47651?" >&2
+  exit 1
+fi
 cd "$root"
 node --test --test-concurrency=1 "${@:-tests/web/}"
