@@ -8,7 +8,7 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests.
 BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-types
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium nodejs npm curl procps
+TEST_PKGS := chromium curl procps
 BENCH_PKGS := nginx-light wrk
 
 define need_packages
@@ -19,6 +19,8 @@ define need_packages
 	fi
 endef
 
+need_packages_inline = { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $(1); }
+
 .PHONY: run test deps-build deps-test deps-bench native windows asan npm \
         test-host test-windows test-page test-e2e test-assets bench clean
 
@@ -27,6 +29,8 @@ deps-build:
 
 deps-test: deps-build
 	$(call need_packages,$(WINDOWS_PKGS) $(TEST_PKGS))
+	@# Node.js and npm: the machine's own when present (it may not be Debian's), else Debian's.
+	@command -v node >/dev/null && command -v npm >/dev/null || $(call need_packages_inline,nodejs npm)
 
 deps-bench:
 	$(call need_packages,$(BENCH_PKGS))
