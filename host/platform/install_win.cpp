@@ -9,6 +9,8 @@
 #include "platform.h"
 
 #include <windows.h>
+
+#include "utf16_win.h"
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -28,23 +30,10 @@ extern "C" const unsigned char velorin_program_icon_end[];
 namespace velorin {
 namespace {
 
+using platform::narrow;
+using platform::wide;
+
 constexpr const wchar_t* kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velorin";
-
-std::wstring wide(std::string_view s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
-
-std::string narrow(std::wstring_view s) {
-  if (s.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
 
 std::string_view programIcon() {
 #ifdef VELORIN_PROGRAM_ICON
