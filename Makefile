@@ -55,7 +55,7 @@ run: native
 	build/native/velorin --portable
 
 test: deps-test npm native windows asan
-	$(MAKE) --no-print-directory test-host test-assets test-page test-e2e
+	$(MAKE) --no-print-directory -k test-host test-assets test-page test-e2e
 
 test-host:
 	ctest --preset native -j$(JOBS)

@@ -30,8 +30,9 @@ async function about(opts = {}) {
 
 // Waits for the view's entry animation (and any other finite one): positions measured while the
 // view still slides in are off by its offset.
+// Scroll-driven animations (reveals) never finish by time: only clock-driven ones are awaited.
 const finishAnimations = page => page.evaluate(() => Promise.all(document.getAnimations()
-  .filter(a => a.effect?.getTiming().iterations !== Infinity)
+  .filter(a => a.timeline === document.timeline && a.effect?.getTiming().iterations !== Infinity)
   .map(a => a.finished.catch(() => {}))));
 
 // Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms): the
