@@ -17,10 +17,10 @@ mkdir -p "$T/bin" "$T/home dir"
 cp "$root/build/native/fake_browser" "$T/bin/google-chrome"
 export HOME="$T/home dir" XDG_DATA_HOME="" VELORIN_FAKE_LOG="$T/browser.log"
 # The host sees only the stand-ins on PATH, never the machine's real browsers.
-host() { PATH="$T/bin" "$bin" "$@"; }
+only_standins="PATH=$T/bin"
 profile="$HOME/.local/share/velorin/profile"
 
-host --portable > "$T/out1" &
+env "$only_standins" "$bin" --portable > "$T/out1" &
 pids+=($!)
 if wait_for grep -qs '^HTTP 200' "$T/browser.log"; then pass "the browser fetched the page"; else fail "no page fetched"; fi
 expected="--app=http://127.0.0.1:47651/|--user-data-dir=$profile|--no-first-run|--no-default-browser-check|--disable-features=msEdgeSidebarV2,msHubApps|--window-size=1280,860|--"
@@ -30,7 +30,7 @@ got=$(head -n 7 "$T/browser.log" | paste -sd '|')
 [ "$(cat "$T/out1")" = "http://127.0.0.1:47651/" ] && pass "address printed once" || fail "printed: $(cat "$T/out1")"
 
 start=$(date +%s%N)
-host --portable > "$T/out2"
+env "$only_standins" "$bin" --portable > "$T/out2"
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 two() { [ "$(grep -c '^HTTP 200' "$T/browser.log")" = 2 ]; }
 if wait_for two && [ "$took" -lt 3000 ]; then pass "second start opened one more window and ended (${took} ms)"; else
@@ -41,7 +41,7 @@ kill "${pids[0]}"; wait "${pids[0]}" 2>/dev/null
 # No browser on PATH: xdg-open gets the address.
 rm "$T/bin/google-chrome" "$T/browser.log"
 cp "$root/build/native/fake_browser" "$T/bin/xdg-open"
-host --portable > /dev/null &
+env "$only_standins" "$bin" --portable > /dev/null &
 pids+=($!)
 if wait_for grep -qs '^HTTP 200' "$T/browser.log" && [ "$(head -n 1 "$T/browser.log")" = "http://127.0.0.1:47651/" ]; then
   pass "xdg-open got the address"; else fail "fallback: $(cat "$T/browser.log" 2>/dev/null)"; fi
@@ -50,7 +50,7 @@ kill "${pids[1]}"; wait "${pids[1]}" 2>/dev/null
 # A browser that outlives the host must not keep the port: it inherits no socket.
 cp "$root/build/native/fake_browser" "$T/bin/chromium"
 rm -f "$T/browser.log"
-VELORIN_FAKE_LINGER_MS=4000 host --portable > /dev/null &
+env "$only_standins" VELORIN_FAKE_LINGER_MS=4000 "$bin" --portable > /dev/null &
 pids+=($!)
 wait_for grep -qs '^HTTP 200' "$T/browser.log"
 kill "${pids[2]}"; wait "${pids[2]}" 2>/dev/null
