@@ -25,3 +25,10 @@ target_link_libraries(fake_browser PRIVATE velorin_options velorin_boost)
 if(WIN32)
   target_link_libraries(fake_browser PRIVATE shell32)
 endif()
+
+if(WIN32 AND EXISTS "${CMAKE_SOURCE_DIR}/host/velorin.ico")
+  find_program(VELORIN_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+  add_test(NAME executable_shape
+    COMMAND "${CMAKE_COMMAND}" -DOBJDUMP=${VELORIN_OBJDUMP} -DEXE=$<TARGET_FILE:velorin>
+            -P "${CMAKE_SOURCE_DIR}/tests/windows/check_exe.cmake")
+endif()

@@ -25,17 +25,27 @@ start_host() {
   host_pid=$!
 }
 
-# Start to first accepted connection: from launch until a connect succeeds (best of 20).
-best=999999
-for _ in $(seq 20); do
-  t0=$(date +%s%N)
-  start_host
-  until (exec 3<>/dev/tcp/127.0.0.1/47651) 2>/dev/null; do :; done
-  t1=$(date +%s%N)
-  kill "$host_pid"; wait "$host_pid" 2>/dev/null || true; host_pid=""
-  us=$(( (t1 - t0) / 1000 )); [ "$us" -lt "$best" ] && best=$us
-done
-echo "start to first accepted connection: $((best / 1000)).$(( (best % 1000) / 100 )) ms (best of 20)"
+# Start to first accepted connection: from launch until a connect succeeds, probed from one
+# python3 loop (no process per attempt), best of 20.
+python3 - "$bin" "$tmp" <<'PY'
+import os, socket, subprocess, sys, time
+binary, tmp = sys.argv[1], sys.argv[2]
+env = dict(os.environ, HOME=tmp + "/home", XDG_DATA_HOME=tmp + "/home/share", PATH=tmp + "/bin")
+best = None
+for _ in range(20):
+    t0 = time.perf_counter()
+    p = subprocess.Popen([binary, "--portable"], env=env, stdout=subprocess.DEVNULL)
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", 47651), timeout=1).close()
+            break
+        except OSError:
+            pass
+    t = time.perf_counter() - t0
+    p.kill(); p.wait()
+    best = t if best is None else min(best, t)
+print(f"start to first accepted connection: {best * 1000:.1f} ms (best of 20)")
+PY
 
 start_host
 until (exec 3<>/dev/tcp/127.0.0.1/47651) 2>/dev/null; do sleep 0.01; done
