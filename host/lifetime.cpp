@@ -1,26 +1,35 @@
 #include "lifetime.h"
 
+#include <thread>
+
 namespace velorin {
 
 void ActivitySignal::raise() noexcept {
-  if (pending_.exchange(true)) return;  // already set: absorbed
-  { std::lock_guard lock(mutex_); }     // pairs with the taker's check, so no wake-up is lost
-  wake_.notify_one();
+  latest_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+  pending_.store(true, std::memory_order_release);
 }
 
-bool ActivitySignal::takeBefore(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(mutex_);
-  if (!wake_.wait_until(lock, deadline, [this] { return pending_.load(); })) return false;
-  pending_.store(false);
-  return true;
+std::optional<ActivitySignal::Clock::time_point> ActivitySignal::take() noexcept {
+  if (!pending_.exchange(false, std::memory_order_acquire)) return std::nullopt;
+  return Clock::time_point(Clock::duration(latest_.load(std::memory_order_relaxed)));
 }
 
+// The timer is not woken by each request: it sleeps until its deadline and then looks whether
+// requests came meanwhile. A request restarts the full period from the moment it arrived, so the
+// process ends exactly as if the timer had been restarted right then, without a wake-up per
+// request on the serving side.
 void runLifetime(ActivitySignal& activity, bool hadWindow, const IdlePeriods& periods) {
-  using clock = std::chrono::steady_clock;
-  auto deadline = clock::now() + periods.firstIdle;
-  if (hadWindow) deadline = clock::now() + periods.afterWindow;
+  using Clock = ActivitySignal::Clock;
   const auto perRequest = hadWindow ? periods.windowActivity : periods.browserActivity;
-  while (activity.takeBefore(deadline)) deadline = clock::now() + perRequest;
+  auto deadline = Clock::now() + (hadWindow ? periods.afterWindow : periods.firstIdle);
+  // A signal latched while the window was open is taken at the first look: a full period from now.
+  if (activity.take()) deadline = Clock::now() + perRequest;
+  for (;;) {
+    std::this_thread::sleep_until(deadline);
+    const auto latest = activity.take();
+    if (!latest) return;
+    deadline = *latest + perRequest;
+  }
 }
 
 }  // namespace velorin

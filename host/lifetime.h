@@ -3,24 +3,24 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 
 namespace velorin {
 
-// A one-slot latch without payload. Raising never waits on the taker; a raise while the latch
-// is set is absorbed, so any number of requests between two takes count as one.
+// A one-slot latch without payload beyond the time of the latest raise. Raising never waits and
+// makes no system call; a raise while the latch is set is absorbed, so any number of requests
+// between two takes count as one.
 class ActivitySignal {
  public:
+  using Clock = std::chrono::steady_clock;
+
   void raise() noexcept;
-  // Waits until the latch is set (then takes it, clearing it, and returns true) or the deadline
-  // passes (false).
-  bool takeBefore(std::chrono::steady_clock::time_point deadline);
+  // Takes the latch when it is set (clearing it) and tells when it was last raised.
+  std::optional<Clock::time_point> take() noexcept;
 
  private:
   std::atomic<bool> pending_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  std::atomic<Clock::rep> latest_{0};
 };
 
 // The idle periods. The program always uses the defaults; tests shorten them.

@@ -6,7 +6,7 @@
 #include "file_tree.h"
 
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +27,7 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   std::vector<std::string_view> body;  // pieces in order; empty for HEAD
   std::uint64_t contentLength = 0;     // what Content-Length says (also for HEAD)
-  std::deque<std::string> owned;       // storage of generated pieces
+  std::list<std::string> owned;        // storage of generated pieces (stable addresses, no allocation when empty)
 
   void set(std::string_view name, std::string value);
   void erase(std::string_view name);

@@ -24,13 +24,17 @@ milliseconds timeLifetime(ActivitySignal& activity, bool hadWindow, const std::f
 
 }  // namespace
 
-TEST(ActivitySignal, AbsorbsRaisesUntilTaken) {
+TEST(ActivitySignal, AbsorbsRaisesUntilTakenAndKeepsTheLatestTime) {
   ActivitySignal s;
+  EXPECT_FALSE(s.take());
   s.raise();
+  std::this_thread::sleep_for(5ms);
+  const auto before = steady_clock::now();
   s.raise();
-  s.raise();
-  EXPECT_TRUE(s.takeBefore(steady_clock::now()));
-  EXPECT_FALSE(s.takeBefore(steady_clock::now() + 20ms));  // the burst counted once
+  const auto taken = s.take();
+  ASSERT_TRUE(taken);
+  EXPECT_GE(*taken, before);
+  EXPECT_FALSE(s.take());  // the burst counted once
 }
 
 TEST(Lifetime, WithoutRequestsEndsAfterTheFirstPeriod) {

@@ -77,7 +77,7 @@ TEST_F(ServerTest, KeepsOneConnectionForManyRequestsIncludingPipelined) {
   EXPECT_EQ(part.result_int(), 206);
   EXPECT_EQ(part.body(), std::string(10, 'x'));
   EXPECT_TRUE(part.keep_alive());
-  EXPECT_TRUE(activity.takeBefore(std::chrono::steady_clock::now()));
+  EXPECT_TRUE(activity.take());
 }
 
 TEST_F(ServerTest, ServesParallelConnections) {
