@@ -25,7 +25,8 @@ void runLifetime(ActivitySignal& activity, bool hadWindow, const IdlePeriods& pe
   // A signal latched while the window was open is taken at the first look: a full period from now.
   if (activity.take()) deadline = Clock::now() + perRequest;
   for (;;) {
-    std::this_thread::sleep_until(deadline);
+    // Some systems wake a sleeper a little early: the period must really have passed.
+    while (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
     const auto latest = activity.take();
     if (!latest) return;
     deadline = *latest + perRequest;
