@@ -32,12 +32,12 @@ RangeResult parseRanges(std::string_view header, std::uint64_t size) {
   std::string_view rest = header.substr(prefix.size());
   while (true) {
     const auto comma = rest.find(',');
-    const std::string_view spec = trim(rest.substr(0, comma));
-    if (!spec.empty()) {
-      const auto dash = spec.find('-');
+    const std::string_view part = trim(rest.substr(0, comma));
+    if (!part.empty()) {
+      const auto dash = part.find('-');
       if (dash == std::string_view::npos) return {RangeStatus::Invalid, {}};
-      const std::string_view first = trim(spec.substr(0, dash));
-      const std::string_view last = trim(spec.substr(dash + 1));
+      const std::string_view first = trim(part.substr(0, dash));
+      const std::string_view last = trim(part.substr(dash + 1));
       std::uint64_t a = 0, b = 0;
       if (first.empty()) {
         // A suffix: the last b bytes.
