@@ -23,9 +23,6 @@ std::string homeDir();
 // Full path of the running executable, or empty when the system cannot tell.
 std::string executablePath();
 
-// Paths in the platform's own form (backslashes on Windows), cleaned.
-std::string joinPath(const std::vector<std::string_view>& parts);
-
 bool isFile(const std::string& path);
 bool isDir(const std::string& path);
 bool makeDirs(const std::string& path);
@@ -41,10 +38,6 @@ std::string findProgram(std::string_view name);
 // (no console window). Returns the process, or nothing when the start failed.
 std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args,
                                           bool hidden);
-// Starts a program by full path with a command line given verbatim after the program's name
-// (Windows only needs this for the command interpreter; elsewhere it splits nothing).
-std::optional<ProcessHandle> startProcessRaw(const std::string& path, const std::string& commandTail,
-                                             bool hidden);
 // Blocks until the process has ended, then releases it.
 void waitProcess(ProcessHandle process);
 // Lets the process run on without anyone waiting for it.

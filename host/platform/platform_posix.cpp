@@ -47,8 +47,6 @@ std::string executablePath() {
   return buf;
 }
 
-std::string joinPath(const std::vector<std::string_view>& parts) { return joinPosixPath(parts); }
-
 bool isFile(const std::string& path) {
   struct stat st{};
   return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -137,10 +135,6 @@ std::optional<ProcessHandle> startProcess(const std::string& path, const std::ve
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return std::nullopt;
   return static_cast<ProcessHandle>(pid);
-}
-
-std::optional<ProcessHandle> startProcessRaw(const std::string& path, const std::string& commandTail, bool hidden) {
-  return startProcess(path, {commandTail}, hidden);
 }
 
 void waitProcess(ProcessHandle process) {

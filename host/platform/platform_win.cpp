@@ -73,8 +73,6 @@ std::string executablePath() {
   }
 }
 
-std::string joinPath(const std::vector<std::string_view>& parts) { return joinWindowsPath(parts); }
-
 bool isFile(const std::string& path) {
   const DWORD a = attributes(path);
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
@@ -177,10 +175,6 @@ std::optional<ProcessHandle> startProcess(const std::string& path, const std::ve
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   return create(path, wide(windowsCommandLine(all)), hidden);
-}
-
-std::optional<ProcessHandle> startProcessRaw(const std::string& path, const std::string& commandTail, bool hidden) {
-  return create(path, wide(quoteWindowsArg(path) + " " + commandTail), hidden);
 }
 
 void waitProcess(ProcessHandle process) {
