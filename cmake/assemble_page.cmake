@@ -1,14 +1,19 @@
 cmake_minimum_required(VERSION 3.25)
-# Assembles the one served document from the sources under web/.
+# Assembles the one served document from the sources under web/ (web/README.md tells the layout).
 #
 #   cmake -DWEB_DIR=<web> -DOUT=<index.html> -P cmake/assemble_page.cmake
 #
 # web/page.html is the frame. Directives inside it (and inside included files):
 #   <!-- @include views/home.html -->   the file's text, itself expanded
-#   <!-- @styles -->                    one <style> element: web/styles/*.css in file-name order
-#   <!-- @scripts -->                   one <script> element: web/scripts/*.js in file-name order,
-#                                       wrapped in a single strict-mode function
-# Inside a script or style file a line  /* @include data/vocab.js */  is replaced by that file.
+#   <!-- @styles -->                    one <style> element: the sections' style files
+#   <!-- @scripts -->                   one <script> element: the sections' scripts, wrapped in a
+#                                       single strict-mode function
+# A section is a shell file web/scripts/NN-name.js or web/styles/NN-name.css, or a feature folder
+# web/features/NN-name/ with script.js, style.css and data/*.json; sections are assembled in
+# the order of their NN-name, shell and features alike. A feature's data/NAME.json becomes
+# "const NAME = <its JSON>;" just before its script.
+# Inside a script, the line  /* @si */  becomes "const SI = {...};": web/si.json and every
+# web/features/*/si.json merged, in section order.
 
 if(NOT WEB_DIR OR NOT OUT)
   message(FATAL_ERROR "usage: cmake -DWEB_DIR=web -DOUT=index.html -P assemble_page.cmake")
@@ -50,28 +55,110 @@ function(expand_includes text_var open close)
   set(${text_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Concatenates the files matching GLOB in file-name order.
-function(concat_sorted out_var pattern)
-  file(GLOB files "${WEB_DIR}/${pattern}")
-  list(SORT files)
+# The text of a file, ending in exactly one line break.
+function(read_line_ended out_var path)
+  file(READ "${path}" body)
+  string(REGEX REPLACE "\n+$" "" body "${body}")
+  string(APPEND body "\n")
+  set(${out_var} "${body}" PARENT_SCOPE)
+endfunction()
+
+# The sections in assembly order, as "NN-name|path" entries: shell files matching SHELL_GLOB
+# and feature folders that hold FEATURE_FILE (or, for scripts, data).
+function(sections out_var shell_glob feature_file)
+  set(entries "")
+  file(GLOB shell_files "${WEB_DIR}/${shell_glob}")
+  foreach(f IN LISTS shell_files)
+    get_filename_component(key "${f}" NAME_WLE)
+    list(APPEND entries "${key}|${f}")
+  endforeach()
+  file(GLOB features LIST_DIRECTORIES true "${WEB_DIR}/features/*")
+  foreach(d IN LISTS features)
+    if(IS_DIRECTORY "${d}" AND (EXISTS "${d}/${feature_file}" OR (feature_file STREQUAL "script.js" AND IS_DIRECTORY "${d}/data")))
+      get_filename_component(key "${d}" NAME)
+      list(APPEND entries "${key}|${d}")
+    endif()
+  endforeach()
+  list(SORT entries)
+  set(${out_var} "${entries}" PARENT_SCOPE)
+endfunction()
+
+function(assemble_styles out_var)
+  sections(entries "styles/*.css" "style.css")
   set(all "")
-  foreach(f IN LISTS files)
-    file(READ "${f}" body)
+  foreach(e IN LISTS entries)
+    string(REGEX REPLACE "^[^|]*\\|" "" path "${e}")
+    if(IS_DIRECTORY "${path}")
+      set(path "${path}/style.css")
+    endif()
+    read_line_ended(body "${path}")
     string(APPEND all "${body}")
-    if(NOT body MATCHES "\n$")
-      string(APPEND all "\n")
+  endforeach()
+  set(${out_var} "${all}" PARENT_SCOPE)
+endfunction()
+
+function(assemble_scripts out_var)
+  sections(entries "scripts/*.js" "script.js")
+  set(all "")
+  foreach(e IN LISTS entries)
+    string(REGEX REPLACE "^[^|]*\\|" "" path "${e}")
+    if(IS_DIRECTORY "${path}")
+      file(GLOB tables "${path}/data/*.json")
+      list(SORT tables)
+      foreach(t IN LISTS tables)
+        get_filename_component(name "${t}" NAME_WLE)
+        if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+          message(FATAL_ERROR "data file name is not a script name: ${t}")
+        endif()
+        file(READ "${t}" json)
+        string(STRIP "${json}" json)
+        string(APPEND all "const ${name} = ${json};\n")
+      endforeach()
+      if(EXISTS "${path}/script.js")
+        read_line_ended(body "${path}/script.js")
+        string(APPEND all "${body}")
+      endif()
+    else()
+      read_line_ended(body "${path}")
+      string(APPEND all "${body}")
     endif()
   endforeach()
   set(${out_var} "${all}" PARENT_SCOPE)
 endfunction()
 
+# One object literal from web/si.json and the features' si.json files, in section order.
+function(merge_sinhala out_var)
+  set(parts "${WEB_DIR}/si.json")
+  file(GLOB feature_parts "${WEB_DIR}/features/*/si.json")
+  list(SORT feature_parts)
+  list(APPEND parts ${feature_parts})
+  set(bodies "")
+  foreach(p IN LISTS parts)
+    if(NOT EXISTS "${p}")
+      continue()
+    endif()
+    file(READ "${p}" json)
+    string(STRIP "${json}" json)
+    if(NOT json MATCHES "^{.*}$")
+      message(FATAL_ERROR "not a JSON object: ${p}")
+    endif()
+    string(REGEX REPLACE "^{[ \t\r\n]*" "" json "${json}")
+    string(REGEX REPLACE "[ \t\r\n]*}$" "" json "${json}")
+    if(NOT json STREQUAL "")
+      list(APPEND bodies "${json}")
+    endif()
+  endforeach()
+  list(JOIN bodies ",\n  " joined)
+  set(${out_var} "const SI = {\n  ${joined}\n};" PARENT_SCOPE)
+endfunction()
+
 file(READ "${WEB_DIR}/page.html" page)
 expand_includes(page "<!--" "-->")
 
-concat_sorted(css "styles/*.css")
-expand_includes(css "/*" "*/")
-concat_sorted(js "scripts/*.js")
-expand_includes(js "/*" "*/")
+assemble_styles(css)
+assemble_scripts(js)
+merge_sinhala(si)
+string(REPLACE "/* @si */" "${si}" js "${js}")
 
 string(REPLACE "<!-- @styles -->" "<style>\n${css}</style>" page "${page}")
 string(REPLACE "<!-- @scripts -->" "<script>\n(function () {\n\"use strict\";\n${js}})();\n</script>" page "${page}")

@@ -5,17 +5,17 @@ const EN = {};
 document.querySelectorAll('[data-i18n]').forEach(el => { EN[el.getAttribute('data-i18n')] = el.textContent; });
 document.querySelectorAll('[data-i18n-html]').forEach(el => { EN[el.getAttribute('data-i18n-html')] = el.innerHTML; });
 
-/* @include data/si.js */
+/* @si */
 
 let lang = 'en';
 
 // The interface text for a key: Sinhala when the page is Sinhala and the entry is not empty.
-function T(key) {
+function T(key) { // eslint-disable-line no-unused-vars -- for the features
   if (lang === 'si' && SI[key]) return SI[key];
   return EN[key];
 }
 
-function tr(en, si) { return lang === 'si' && si ? si : en; }
+function tr(en, si) { return lang === 'si' && si ? si : en; } // eslint-disable-line no-unused-vars -- for the features
 
 const LANG_BTNS = Array.from(document.querySelectorAll('header [data-lang]'));
 
@@ -37,13 +37,13 @@ function setLang(code) {
   if (bi) bi.placeholder = lang === 'si' ? 'ඉංග්‍රීසි වාක්‍යයක් ටයිප් කරන්න…' : 'Type a sentence…';
 
   // Script-built texts that follow the language.
-  if (typeof renderChecklists === 'function') renderChecklists();
-  if (typeof renderWeek === 'function') renderWeek();
-  if (typeof tickNext === 'function') tickNext();
-  if (typeof renderWizard === 'function') renderWizard();
-  if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true);
-  if (typeof renderLearn === 'function') renderLearn();
-  if (typeof renderWod === 'function') renderWod();
+  if (typeof renderChecklists === 'function') renderChecklists(); // eslint-disable-line no-undef -- lands with its feature
+  if (typeof renderWeek === 'function') renderWeek(); // eslint-disable-line no-undef -- lands with its feature
+  if (typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
+  if (typeof renderWizard === 'function') renderWizard(); // eslint-disable-line no-undef -- lands with its feature
+  if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
+  if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
+  if (typeof renderWod === 'function') renderWod(); // eslint-disable-line no-undef -- lands with its feature
 }
 
 // Set once the learner has picked a language on this load; the first-visit modal then stays away.
