@@ -7,8 +7,10 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 # Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests.
 BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-types
+# The Linux edition shows Sinhala text: a face with Sinhala letters (Noto Sans Sinhala).
+RUN_PKGS := fonts-noto-core
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium curl procps
+TEST_PKGS := chromium curl procps fonts-noto-core
 BENCH_PKGS := nginx-light wrk
 
 define need_packages
@@ -21,11 +23,14 @@ endef
 
 need_packages_inline = { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $(1); }
 
-.PHONY: run test deps-build deps-test deps-bench native windows asan npm \
-        test-host test-windows test-page test-e2e test-assets bench clean
+.PHONY: run test deps-build deps-run deps-test deps-bench native windows asan npm \
+        test-host test-static test-page test-e2e bench clean
 
 deps-build:
 	$(call need_packages,$(BUILD_PKGS))
+
+deps-run:
+	$(call need_packages,$(RUN_PKGS))
 
 deps-test: deps-build
 	$(call need_packages,$(WINDOWS_PKGS) $(TEST_PKGS))
@@ -36,7 +41,8 @@ deps-bench:
 	$(call need_packages,$(BENCH_PKGS))
 
 npm: deps-test
-	@[ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
+	@# npm writes node_modules/.package-lock.json last: older than the lock file means stale.
+	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
 
 native: deps-build
 	cmake --preset native >/dev/null
@@ -51,11 +57,11 @@ asan: deps-build
 	cmake --build --preset asan -j$(JOBS)
 
 # Starts the Linux edition without installing it.
-run: native
+run: native deps-run
 	build/native/velorin --portable
 
 test: deps-test npm native windows asan
-	$(MAKE) --no-print-directory -k test-host test-assets test-page test-e2e
+	$(MAKE) --no-print-directory -k test-host test-static test-page test-e2e
 
 test-host:
 	ctest --preset native -j$(JOBS)
@@ -63,15 +69,23 @@ test-host:
 	prefix=$$(mktemp -d) && trap 'WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf $$prefix' EXIT && \
 	  WINEPREFIX=$$prefix WINEDEBUG=-all ctest --preset windows
 
-test-assets:
+# Checks that need no browser: the page's shape, its script's lint, its markup, the assets.
+test-static:
 	node tools/check-page.mjs build/native/stage/site/index.html
-	@if [ -d tests/assets ]; then node --test tests/assets/; fi
+	node tools/lint-page.mjs build/native/stage/site/index.html
+	node --test tests/static/ tests/assets/
+
+# The page and end-to-end suites both start the real host on port 47651: the lock keeps them
+# apart also under make -j.
+PORT_LOCK := flock $(CURDIR)/build/.port-47651.lock
 
 test-page:
-	tests/web/run.sh
+	@mkdir -p build
+	$(PORT_LOCK) tests/web/run.sh
 
 test-e2e:
-	tests/run-e2e.sh $(wildcard tests/e2e/*.test.sh) $(wildcard tests/windows/*.test.sh)
+	@mkdir -p build
+	$(PORT_LOCK) tests/run-e2e.sh $(wildcard tests/e2e/*.test.sh) $(wildcard tests/windows/*.test.sh)
 
 bench: deps-bench native windows
 	tools/bench-server.sh

@@ -1,8 +1,6 @@
-// About view: table of contents (built, following the scroll, jumping) and the Sinhala
-// dictionary's coverage of every keyed text of the page.
+// About view: table of contents (built, following the scroll, jumping).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { launch, openPage } from './lib.mjs';
 
 const LABELS = [
@@ -10,9 +8,6 @@ const LABELS = [
   'Research', 'Author and writer', 'Student development', 'International outlook',
   'Mission and vision', 'Public profiles',
 ];
-// Entries that no element carries.
-const UNBOUND = ['btn_apply', 'ab_eye', 'ab_aka', 'ab_q', 'ab_p1', 'ab_p2', 'ob_h', 'ga_win', 'ga_win_p', 'ga_win_b'];
-const SI = new Function(readFileSync(new URL('../../web/data/si.js', import.meta.url), 'utf8') + '\nreturn SI;')();
 
 // A stored language keeps the first-visit language modal away from the clicks below.
 const EN = { vel_lang: '"en"' };
@@ -163,30 +158,4 @@ test('at 900 px and narrower the table of contents is hidden and the biography t
     assert.deepEqual(errors, []);
     await context.close();
   }
-});
-
-test('the Sinhala dictionary covers every keyed text, and switching back restores the English', async () => {
-  const { page, context, errors } = await openPage(b.browser, { hash: '#about', storage: EN });
-  const read = () => page.evaluate(() => [...document.querySelectorAll('[data-i18n]')]
-    .map(el => [el.dataset.i18n, el.textContent]));
-  const gloss = () => page.evaluate(() => getComputedStyle(document.querySelector('#about .si-gloss')).display);
-
-  const en = await read();
-  const keys = new Set(en.map(([k]) => k));
-  const missing = [...keys].filter(k => !SI[k]);
-  assert.deepEqual(missing, [], 'keys of the markup without a Sinhala entry');
-  const unused = Object.keys(SI).filter(k => !keys.has(k));
-  assert.deepEqual(unused.sort(), [...UNBOUND].sort(), 'dictionary entries no element carries');
-  assert.equal(await gloss(), 'none');
-
-  await page.click('#lang-si');
-  const wrong = (await read()).filter(([k, text]) => text !== SI[k]);
-  assert.deepEqual(wrong, [], 'keyed elements not showing their Sinhala entry');
-  assert.equal(await gloss(), 'block');
-
-  await page.click('#lang-en');
-  assert.deepEqual(await read(), en);
-  assert.equal(await gloss(), 'none');
-  assert.deepEqual(errors, []);
-  await context.close();
 });

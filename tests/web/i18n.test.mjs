@@ -2,10 +2,8 @@
 // look (glosses, taller lines), the chat input's placeholder and the language buttons.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { launch, openPage } from './lib.mjs';
-
-const SI = new Function(readFileSync(new URL('../../web/data/si.js', import.meta.url), 'utf8') + '\nreturn SI;')();
+import { SI, document as served } from '../static/lib.mjs';
 const EN = { vel_lang: '"en"' };
 
 let b;
@@ -19,6 +17,9 @@ test('switching to Sinhala rewrites every keyed text; switching back restores th
   const { page, context, errors } = await openPage(b.browser, { storage: EN });
   const en = await keyed(page);
   assert.ok(en.length > 100, 'the page carries its keyed texts');
+  // Markup built by script binds only keys that the served markup has.
+  const known = new Set([...served.querySelectorAll('[data-i18n]')].map(el => el.getAttribute('data-i18n')));
+  assert.deepEqual(en.map(([k]) => k).filter(k => !known.has(k)), []);
 
   await page.click('#lang-si');
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
@@ -106,8 +107,9 @@ test('the modal buttons switch and close it; a header button before it opens kee
   await page.click('#langModal [data-lang="si"]');
   assert.equal(await page.isVisible('#langModal'), false);
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  await page.clock.install();
   await page.reload();
-  await page.waitForTimeout(900);
+  await page.clock.runFor(900);
   assert.equal(await page.isVisible('#langModal'), false, 'not offered again');
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   await context.close();

@@ -21,10 +21,15 @@ export async function launch() {
 }
 
 // A new page in its own context (own storage). Options go to newContext
-// (viewport, colorScheme, reducedMotion ...). Outside hosts are refused at once, so the
-// web-font and social requests never wait on the closed network.
-export async function openPage(browser, { hash = '', storage = {}, ...ctx } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 860 }, ...ctx });
+// (viewport, colorScheme, reducedMotion ...); motion is reduced unless a test asks for it.
+// With clock: true the page's timers run on Playwright's clock from the first script on
+// (page.clock.runFor moves them). Outside hosts are refused at once, so the web-font and
+// social requests never wait on the closed network.
+export async function openPage(browser, { hash = '', storage = {}, clock = false, ...ctx } = {}) {
+  const context = await browser.newContext({
+    viewport: { width: 1280, height: 860 }, reducedMotion: 'reduce', ...ctx,
+  });
+  if (clock) await context.clock.install();
   await context.route(url => !url.href.startsWith(BASE), route => route.abort());
   if (Object.keys(storage).length) {
     await context.addInitScript(items => {

@@ -22,4 +22,4 @@ if ! kill -0 "$pid" 2>/dev/null; then
   exit 1
 fi
 cd "$root"
-node --test --test-concurrency=1 --test-timeout=180000 "${@:-tests/web/}"
+node --test --test-concurrency=${PAGE_TEST_JOBS:-4} --test-timeout=180000 "${@:-tests/web/}"

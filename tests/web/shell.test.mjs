@@ -1,12 +1,8 @@
 // Page shell: the view router (deep links, element targets, history, in-page links), storage
-// failures, the toast, the first-visit language modal and reduced motion. Also the check that
-// guards the assembled document's shape.
+// failures, the toast, the first-visit language modal and reduced motion.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { launch, openPage, BASE } from './lib.mjs';
 
 const ROOT = new URL('../../', import.meta.url);
@@ -64,8 +60,8 @@ test('a deep link shows its view at once and adds no history entry', async () =>
 test('hashes that name no view or view element show Home at the top', async () => {
   // '#stage' and '#lang-en' exist, but outside every view.
   for (const hash of ['', '#', '#nothing-here', '#stage', '#lang-en', '#%E0%B6%85']) {
-    const { page, context, errors } = await openPage(b.browser, { hash, storage: EN });
-    await page.waitForTimeout(100);
+    const { page, context, errors } = await openPage(b.browser, { hash, storage: EN, clock: true });
+    await page.clock.runFor(100);
     const s = await state(page);
     assert.deepEqual(s.shown, ['home'], 'hash ' + JSON.stringify(hash));
     assert.equal(s.y, 0, 'hash ' + JSON.stringify(hash));
@@ -75,7 +71,7 @@ test('hashes that name no view or view element show Home at the top', async () =
 });
 
 test('an element inside a view shows that view and scrolls the element under the header', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#why', storage: EN });
+  const { page, context } = await openPage(b.browser, { hash: '#why', storage: EN, reducedMotion: 'no-preference' });
   assert.deepEqual((await state(page)).shown, ['home']);
   await page.waitForFunction(() => scrollY > 0);
   await settle(page);
@@ -100,6 +96,21 @@ test('a link to an element leaves the address at its view and adds one entry', a
   await context.close();
 });
 
+test('a navigation cancels the element scroll still pending from the one before', async () => {
+  const { page, context } = await openPage(b.browser, { storage: EN, clock: true });
+  const sel = await addLink(page, '#why');
+  await page.evaluate(s => {
+    document.querySelector(s).click();
+    location.hash = '#nothing-here';
+  }, sel);
+  await page.waitForFunction(() => location.hash === '#nothing-here');
+  await page.clock.runFor(100);
+  const s = await state(page);
+  assert.deepEqual(s.shown, ['home']);
+  assert.equal(s.y, 0);
+  await context.close();
+});
+
 test('a bare "#" link is left to its own handler or default', async () => {
   const { page, context } = await openPage(b.browser, { hash: '#time', storage: EN });
   const sel = await addLink(page, '#');
@@ -120,8 +131,9 @@ test('back and forward replay the views visited through links', async () => {
   await page.click('header .logo');
   const seen = [];
   for (const step of ['back', 'back', 'back', 'forward', 'forward']) {
+    const was = await page.evaluate(() => location.hash);
     await (step === 'back' ? page.goBack() : page.goForward());
-    await page.waitForTimeout(50);
+    await page.waitForFunction(h => location.hash !== h, was);
     const s = await state(page);
     seen.push(s.shown.join() + ' ' + s.hash);
   }
@@ -155,8 +167,8 @@ test('storage that throws or holds broken values leaves the page working in Engl
   ];
   for (const c of cases) {
     const { page, context, errors } = c.open ? await c.open()
-      : await openPage(b.browser, { hash: '#courses', storage: c.storage });
-    await page.waitForTimeout(900);
+      : await openPage(b.browser, { hash: '#courses', storage: c.storage, clock: true });
+    await page.clock.runFor(900);
     assert.deepEqual((await state(page)).shown, ['courses'], c.name);
     assert.equal(await page.getAttribute('html', 'lang'), 'en', c.name);
     assert.equal(await page.isVisible('#langModal'), c.modal, c.name);
@@ -226,13 +238,12 @@ test('a second toast replaces the first at once and stays its full 2800 ms', asy
 });
 
 test('under reduced motion every router scroll is instant', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN, reducedMotion: 'reduce' });
+  const { page, context } = await openPage(b.browser, { storage: EN, reducedMotion: 'reduce', clock: true });
   await page.click(await addLink(page, '#how'));
-  await page.waitForTimeout(80);
-  const y1 = await page.evaluate(() => scrollY);
-  await page.waitForTimeout(500);
-  const y2 = await page.evaluate(() => scrollY);
-  assert.ok(y1 > 0 && y1 === y2, 'jumped to ' + y1 + ', then ' + y2);
+  await page.clock.runFor(41);
+  // Right after the 40 ms delay the section already stands at its place under the header.
+  const top = await page.evaluate(() => document.getElementById('how').getBoundingClientRect().top);
+  assert.ok(Math.abs(top - 96) < 2, 'landed at ' + top);
   await page.click('nav.main a[href="#courses"]');
   assert.equal(await page.evaluate(() => scrollY), 0, 'a view switch starts at the top');
   await context.close();
@@ -251,36 +262,4 @@ test('on a narrow screen the strip scrolls its active pill into view', async () 
   assert.ok(r.scrolled > 0, 'strip scrolled');
   assert.equal(r.inside, true);
   await context.close();
-});
-
-// The check that guards the assembled page: one <style>, one <script>, a script that parses.
-test('check-page accepts one style and one parsing script, and refuses the rest', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'check-page-'));
-  const tool = new URL('tools/check-page.mjs', ROOT).pathname;
-  const run = html => {
-    const f = join(dir, 'index.html');
-    writeFileSync(f, html);
-    try {
-      execFileSync(process.execPath, [tool, f], { stdio: 'pipe' });
-      return 'ok';
-    } catch (e) {
-      return e.status + ' ' + String(e.stderr);
-    }
-  };
-  const page = (head, body) => '<!doctype html><html><head>' + head + '</head><body>' + body + '</body></html>';
-  const S = '<style>p{}</style>', J = '<script>(function(){"use strict";var a="<style>";})();</script>';
-  assert.equal(run(page(S, '<!-- <script> --><p>x</p>' + J)), 'ok');
-  const bad = [
-    [page(S + S, J), /one <style>.*found 2/],
-    [page('', J), /one <style>.*found 0/],
-    [page(S, J + J), /one <script>.*found 2/],
-    [page(S, ''), /one <script>.*found 0/],
-    [page(S, '<script>function (</script>'), /does not parse/],
-    [page(S, '<script>let x = 1;'), /not closed/],
-  ];
-  for (const [html, why] of bad) {
-    const out = run(html);
-    assert.match(out, /^1 /, html);
-    assert.match(out, why, html);
-  }
 });

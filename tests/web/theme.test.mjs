@@ -210,7 +210,7 @@ async function motion(page) {
 }
 
 test('reduced motion cuts entry, pulse, drift, reveal, transitions and smooth scrolling', async () => {
-  const normal = await openPage(browser, { storage: { vel_lang: '"en"' } });
+  const normal = await openPage(browser, { storage: { vel_lang: '"en"' }, reducedMotion: 'no-preference' });
   const m = await motion(normal.page);
   assert.equal(m.entry, 550);
   assert.equal(m.pulse, 2);

@@ -20,12 +20,12 @@ function show(id) {
     try { STRIP.scrollTo({ left: left, behavior: RM ? 'instant' : 'smooth' }); } catch (e) { STRIP.scrollLeft = left; }
   }
 
-  if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave());
-  if (id === 'time' && typeof tickNext === 'function') tickNext();
+  if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave()); // eslint-disable-line no-undef -- lands with its feature
+  if (id === 'time' && typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
   if (id === 'learn') {
-    if (typeof renderLearn === 'function') renderLearn();
-  } else if (typeof LPLAY !== 'undefined' && LPLAY && typeof stopPlay === 'function') {
-    stopPlay();
+    if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
+  } else if (typeof LPLAY !== 'undefined' && LPLAY && typeof stopPlay === 'function') { // eslint-disable-line no-undef -- lands with its feature
+    stopPlay(); // eslint-disable-line no-undef -- lands with its feature
   }
   if (id === 'about' && typeof spyToc === 'function') setTimeout(spyToc, 50);
 }
@@ -40,8 +40,12 @@ function scrollToEl(el, how) {
   window.scrollTo({ top: Math.max(0, y - pad - margin), behavior: how });
 }
 
+// The pending scroll to an element of the last navigation; the next navigation cancels it.
+let goTimer = 0;
+
 // Shows the view id, or the view holding the element id and scrolls to that element.
 function go(id, push) {
+  clearTimeout(goTimer);
   let target = null;
   if (VIEWS.indexOf(id) < 0) {
     const el = id ? document.getElementById(id) : null;
@@ -56,7 +60,7 @@ function go(id, push) {
   show(id);
   const how = RM ? 'instant' : 'smooth';
   if (target) {
-    setTimeout(() => scrollToEl(target, how), 40);
+    goTimer = setTimeout(() => scrollToEl(target, how), 40);
   } else {
     window.scrollTo({ top: 0, behavior: 'instant' });
   }

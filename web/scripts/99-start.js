@@ -3,7 +3,7 @@
 const storedLang = st('lang');
 setLang(storedLang || 'en');
 route();
-if (RM && typeof flyTick === 'function') window.addEventListener('resize', () => flyTick(0));
+if (RM && typeof flyTick === 'function') window.addEventListener('resize', () => flyTick(0)); // eslint-disable-line no-undef -- lands with its feature
 if (storedLang === null) {
   setTimeout(() => {
     const m = $('langModal');

@@ -1,0 +1,149 @@
+// The static markup of the built page, read without a browser: interface-text keys and their
+// Sinhala entries, views and their render targets, dialog containers, and the basic
+// accessibility of every control.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import { document, SI, ROOT } from './lib.mjs';
+
+// Every data-i18n key of the document, by area. A key that stands on several elements
+// carries its number of elements; all others stand on exactly one.
+const KEYS = {
+  header: ['brand', 'nav_home', 'nav_learn', 'nav_courses', 'nav_about', 'nav_lesson', 'nav_apply',
+    'nav_start', 'nav_time', 'nav_books', 'nav_lms', 'inst'],
+  hero: ['hero_pill', 'hero_dict', 'hero_lead', 'btn_choose', 'btn_free', 'hero_now', 'chip_taught',
+    'chip_taught2', 'chip_bot', 'chip_ielts', 'chip_ielts2'],
+  learnEntry: ['lh_eye', 'lh_h', 'lh_k1', 'ln_voc', 'lh_p1', 'lh_go1', 'lh_k2', 'ln_phr', 'lh_p2', 'lh_go2'],
+  why: ['why_eye', 'why_h', 'w1_k', 'w1_h', 'w1_p', 'w2_k', 'w2_p', 'w3_k', 'w3_p', 'w4_k', 'w4_p',
+    'w5_k', 'w5_p', 'w5_b'],
+  how: ['how_eye', 'how_h', 's1_h', 's1_p', 's2_h', 's2_p', 's3_h', 's3_p'],
+  getApp: ['ga_eye', 'ga_h', 'ga_p', 'ga_mine', 'ga_pc', 'ga_pc_p', 'ga_pc_b', 'ga_pc_h', 'ga_exe',
+    'ga_and', 'ga_and_p', 'ga_and_b', 'ga_apk', 'ga_and_h', 'ga_and_n', 'ga_ios_p', 'ga_ios_b'],
+  cta: ['cta_eye', 'cta_h', 'cta_p', 'btn_wa', 'inst2'],
+  courses: ['cr_eye', 'cr_h', 'cr_p', 'w_back', 'w_next', 'cr_note'],
+  learn: ['ln_eye', 'ln_h', 'ln_p', 'ln_words', 'ln_phrases', 'ln_fields', 'ln_places', 'ln_normal', 'ln_slow'],
+  about: ['c_lk', 'c_uk', 'c_us', 'c_exp'],
+  lesson: ['ls_eye', 'ls_h', 'ls_p', 'ls_name', 'tip_k', 'tip_p', 'qz_k', 'ls_yt'],
+  apply: ['ap_eye', 'ap_h', 'ap_p', 'copy', 'ap_quorvale', 'f_name', 'f_phone', 'f_email', 'f_level',
+    'o_beg', 'o_int', 'o_adv', 'o_ns', 'f_goal', 'o_conv', 'o_work', 'f_time', 'o_wm', 'o_we', 'o_wk',
+    'f_notes', 'f_wa', 'f_em'],
+  start: ['ob_eye', 'ob_h2', 'ob_p', 'ob_k', 'ob_k2'],
+  time: ['tt_eye', 'tt_h', 'tt_next', 'tt_note'],
+  books: ['bk_eye', 'bk_h'],
+  lms: ['lm_p'],
+  chat: ['bot_sub', 'q_fix', 'q_phrase', 'q_ielts', 'q_next', 'bot_more', 'bot_gem'],
+  iosSheet: ['ios_h', 'ios_1', 'ios_2', 'ios_3', 'ios_ok'],
+};
+const SEVERAL = {
+  // both navigations; About and My courses also use theirs as the view's eyebrow
+  nav_home: 2, nav_learn: 2, nav_courses: 2, nav_about: 3, nav_lesson: 2, nav_apply: 2,
+  nav_start: 2, nav_time: 2, nav_books: 2, nav_lms: 3,
+  btn_choose: 2, btn_wa: 2, // hero or call to action, and the About view's closing buttons
+  ln_voc: 2, ln_phr: 2, // home learning cards and the Learn view's mode tabs
+  c_exp: 3, copy: 2, ga_mine: 3, ob_p: 2,
+};
+const EXPECTED = Object.fromEntries(Object.values(KEYS).flat().map(k => [k, SEVERAL[k] || 1]));
+// Dictionary entries that no element carries (texts for script-built places).
+const UNBOUND = ['btn_apply', 'ab_eye', 'ab_aka', 'ab_q', 'ab_p1', 'ab_p2', 'ob_h', 'ga_win', 'ga_win_p', 'ga_win_b'];
+
+// Each view and the ids its features render into or read.
+const VIEWS = {
+  home: ['say', 'wave', 'arch', 'mq', 'bars', 'wod', 'gaGrid'],
+  learn: ['lcats', 'lmain', 'lhead', 'lbody', 'lq'],
+  courses: ['wsteps', 'wb', 'wm', 'wback', 'wnext'],
+  about: ['toc', 'bioArt'],
+  lesson: ['yn', 'yc', 'phrases', 'quiz', 'sc'],
+  apply: ['f', 'n', 'p', 'e', 'l', 'g', 't', 'm', 'fm', 'sw', 'se'],
+  start: ['obr', 'obt', 'ol'],
+  time: ['nx', 'cd', 'week'],
+  books: ['fbook', 'bk'],
+  lms: ['lmr', 'lmt', 'lt', 'll'],
+};
+
+const keyed = [...document.querySelectorAll('[data-i18n], [data-i18n-html]')].map(el => {
+  const plain = el.hasAttribute('data-i18n');
+  return {
+    key: plain ? el.getAttribute('data-i18n') : el.getAttribute('data-i18n-html'),
+    text: plain ? el.textContent : el.innerHTML,
+    tag: el.tagName.toLowerCase(),
+    children: plain ? el.children.length : 0,
+  };
+});
+
+test('the markup binds every listed key, each on its intended number of elements', () => {
+  const counts = {};
+  for (const { key } of keyed) counts[key] = (counts[key] || 0) + 1;
+  assert.deepEqual(counts, EXPECTED);
+});
+
+test('a key on several elements has the same English text on each, and keyed elements hold text only', () => {
+  const texts = {};
+  for (const { key, text } of keyed) (texts[key] ||= new Set()).add(text);
+  const mixed = Object.entries(texts).filter(([, s]) => s.size > 1).map(([k, s]) => `${k}: ${[...s].join(' | ')}`);
+  assert.deepEqual(mixed, []);
+  assert.deepEqual(keyed.filter(k => k.children || !k.text.trim()).map(k => `${k.tag}[${k.key}]`), []);
+  // options keep their value; the key only changes the label
+  assert.ok(keyed.filter(k => k.tag === 'option').length >= 9);
+});
+
+test('the Sinhala dictionary covers every keyed text and holds only known entries', () => {
+  const keys = new Set(keyed.map(k => k.key));
+  assert.deepEqual([...keys].filter(k => !SI[k]), [], 'keys of the markup without a Sinhala entry');
+  assert.deepEqual(Object.keys(SI).filter(k => !keys.has(k)).sort(), [...UNBOUND].sort(),
+    'dictionary entries no element carries');
+  const latinOnly = Object.entries(SI).filter(([, t]) => !/[\u0D80-\u0DFF]/.test(t)).map(([k]) => k);
+  assert.ok(latinOnly.length < 10, 'entries without Sinhala letters: ' + latinOnly.join(', '));
+});
+
+test('each Sinhala entry is written in exactly one part of the dictionary', () => {
+  const web = new URL('web/', ROOT);
+  const parts = ['si.json', ...readdirSync(new URL('features/', web))
+    .map(d => `features/${d}/si.json`).filter(p => existsSync(new URL(p, web)))];
+  const seen = {};
+  const twice = [];
+  for (const p of parts) {
+    for (const k of Object.keys(JSON.parse(readFileSync(new URL(p, web), 'utf8')))) {
+      if (seen[k]) twice.push(`${k}: ${seen[k]} and ${p}`);
+      seen[k] = p;
+    }
+  }
+  assert.deepEqual(twice, []);
+  assert.equal(Object.keys(seen).length, Object.keys(SI).length);
+});
+
+test('the ten views stand in navigation order, only Home shown; dialogs start hidden', () => {
+  const views = [...document.querySelectorAll('main .view')];
+  assert.deepEqual(views.map(v => v.id), Object.keys(VIEWS));
+  assert.deepEqual(views.filter(v => v.hasAttribute('hidden') !== (v.id !== 'home')).map(v => v.id), []);
+  const hidden = Object.fromEntries(['bot', 'langModal', 'iosSheet']
+    .map(id => [id, document.getElementById(id)?.hasAttribute('hidden') ?? null]));
+  assert.deepEqual(hidden, { bot: true, langModal: true, iosSheet: true });
+});
+
+test('both navigations carry the same ten links in view order', () => {
+  for (const nav of ['nav.main', 'nav.strip']) {
+    assert.deepEqual([...document.querySelectorAll(nav + ' a')].map(a => a.getAttribute('href')),
+      Object.keys(VIEWS).map(v => '#' + v), nav);
+  }
+});
+
+test('every view holds its render targets', () => {
+  const misplaced = Object.entries(VIEWS).flatMap(([view, ids]) => ids.map(id => {
+    const at = document.getElementById(id)?.closest('.view')?.id ?? 'nothing';
+    return at === view ? null : `#${id} in ${at}, not ${view}`;
+  }).filter(Boolean));
+  assert.deepEqual(misplaced, []);
+});
+
+test('ids are unique, fields are labelled, buttons have a type and a name', () => {
+  const ids = [...document.querySelectorAll('[id]')].map(el => el.id);
+  assert.deepEqual(ids.filter((id, i) => ids.indexOf(id) !== i), []);
+  const named = el => (el.getAttribute('aria-label') || '').trim() || el.getAttribute('aria-labelledby')
+    || (el.id && document.querySelector(`label[for="${el.id}"]`)) || el.closest('label');
+  const short = el => el.outerHTML.slice(0, 80);
+  assert.deepEqual([...document.querySelectorAll('input, select, textarea')]
+    .filter(el => el.getAttribute('type') !== 'hidden' && !named(el)).map(short), []);
+  const buttons = [...document.querySelectorAll('button')];
+  assert.deepEqual(buttons.filter(el => !el.hasAttribute('type')).map(short), []);
+  assert.deepEqual(buttons.filter(el => !el.textContent.trim() && !named(el)).map(short), []);
+});
