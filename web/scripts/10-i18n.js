@@ -15,7 +15,7 @@ function T(key) { // eslint-disable-line no-unused-vars -- for the features
   return EN[key];
 }
 
-function tr(en, si) { return lang === 'si' && si ? si : en; } // eslint-disable-line no-unused-vars -- for the features
+function tr(en, si) { return lang === 'si' && si ? si : en; }
 
 const LANG_BTNS = Array.from(document.querySelectorAll('header [data-lang]'));
 

@@ -51,3 +51,13 @@ readColors();
 try {
   if (schemeLight) schemeLight.addEventListener('change', readColors);
 } catch (e) { /* older engines: colours refresh on the next theme switch */ }
+
+// The web-font style sheet loads without holding up the first paint (it starts as a print
+// sheet): the page shows in the fallback faces and takes the fonts in when the sheet arrives.
+(function takeWebFonts() {
+  const link = document.getElementById('fontCss');
+  if (!link) return;
+  const use = () => { link.media = 'all'; };
+  if (link.sheet) use();
+  else link.addEventListener('load', use);
+})();

@@ -8,7 +8,11 @@ const NAV_LINKS = Array.from(document.querySelectorAll('nav.main a, nav.strip a'
 const STRIP = document.querySelector('nav.strip');
 const HEADER = document.querySelector('header');
 
+// False until the start sequence has shown the first view.
+let routed = false;
+
 function show(id) {
+  if (routed && id !== cur) document.documentElement.classList.add('moved');
   VIEW_ELS.forEach(v => { v.hidden = v.id !== id; });
   cur = id;
   NAV_LINKS.forEach(a => a.classList.toggle('on', a.getAttribute('href') === '#' + id));

@@ -1,0 +1,125 @@
+// Installable app: where the page runs (a frame, an installed app or the desktop window, which
+// counts as installed), the Get-the-app section sorted for this device, the install buttons with
+// the browser's deferred prompt, the iPhone sheet, the package probe and the service worker.
+
+// The desktop program serves the page here; its window counts as the installed app.
+const DESKTOP_HOST = '127.0.0.1:47651';
+
+const inFrame = (function () {
+  try { return window.self !== window.top; } catch (e) { return true; }
+})();
+
+const standalone = (function () {
+  let mode = false;
+  try { mode = window.matchMedia('(display-mode: standalone)').matches; } catch (e) { /* no media queries */ }
+  return mode || navigator.standalone === true || location.host === DESKTOP_HOST;
+})();
+if (standalone) document.documentElement.classList.add('standalone');
+
+const isIOS = /iphone|ipad|ipod/i.test(navigator.userAgent)
+  || (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
+
+const OS = (function () {
+  const ua = navigator.userAgent.toLowerCase();
+  if (ua.includes('android')) return 'android';
+  if (isIOS) return 'ios';
+  if (ua.includes('mobile')) return 'other';
+  return 'pc';
+})();
+
+let installEvt = null;
+let installOn = false;
+
+const GA_CARDS = Array.from(document.querySelectorAll('#gaGrid .ga'));
+const INSTALL_BTNS = Array.from(document.querySelectorAll('[data-install]'));
+
+// A card shows its hint when it is not this device's card, or when nothing can be installed
+// from here; the iPhone card explains itself.
+function gaHints() {
+  GA_CARDS.forEach(card => {
+    const os = card.getAttribute('data-os');
+    card.classList.toggle('show-hint', os !== 'ios' && (os !== OS || !installOn));
+  });
+}
+
+// Offers (or withdraws) the install buttons; a card's button only on its own device.
+function showInstall(on) {
+  installOn = on;
+  INSTALL_BTNS.forEach(btn => {
+    const card = btn.closest('.ga');
+    btn.hidden = !on || (card !== null && card.getAttribute('data-os') !== OS);
+  });
+  gaHints();
+}
+
+function showIosSheet(on) {
+  const sheet = $('iosSheet');
+  if (sheet) sheet.hidden = !on;
+}
+
+(function sortForThisDevice() {
+  const mine = GA_CARDS.find(card => card.getAttribute('data-os') === OS);
+  if (mine) {
+    mine.classList.add('mine');
+    $('gaGrid').classList.add('sorted');
+  }
+  gaHints();
+})();
+
+window.addEventListener('beforeinstallprompt', e => {
+  e.preventDefault();
+  installEvt = e;
+  if (!inFrame) showInstall(true);
+});
+
+window.addEventListener('appinstalled', () => {
+  installEvt = null;
+  showInstall(false);
+  toast(tr('Velorin is installed. Find it on your home screen.',
+    'Velorin ස්ථාපනය කළා. ඔබේ Home screen එකෙන් එය විවෘත කරන්න.'));
+});
+
+if (!inFrame && !standalone && isIOS) showInstall(true);
+
+document.addEventListener('click', e => {
+  const t = e.target;
+  if (t.closest('[data-install]')) {
+    if (installEvt) {
+      const evt = installEvt;
+      installEvt = null;
+      try {
+        evt.prompt();
+        Promise.resolve(evt.userChoice).then(choice => {
+          if (choice && choice.outcome === 'accepted') showInstall(false);
+        }).catch(() => {});
+      } catch (err) { /* the prompt is gone; the buttons stay */ }
+    } else if (isIOS) {
+      showIosSheet(true);
+    } else {
+      toast(tr('Open your browser menu and choose Install app.',
+        'බ්‍රවුසරයේ මෙනුව විවෘත කර Install app තෝරන්න.'));
+    }
+    return;
+  }
+  if (t.closest('#iosHow')) showIosSheet(true);
+  else if (t.closest('#iosClose') || t === $('iosSheet')) showIosSheet(false);
+});
+
+// An Android package on the server: offer it, and say what the phone will ask.
+if (!inFrame && location.protocol !== 'file:') {
+  try {
+    fetch('download/Velorin.apk', { method: 'HEAD', cache: 'no-store' }).then(r => {
+      if (!r.ok) return;
+      $('apkBtn').hidden = false;
+      $('apkNote').textContent = tr('Allow installing from this source when your phone asks.',
+        'දුරකථනය අසන විට මෙම මූලාශ්‍රයෙන් ස්ථාපනය කිරීමට ඉඩ දෙන්න.');
+    }).catch(() => {});
+  } catch (e) { /* no fetch */ }
+}
+
+if ('serviceWorker' in navigator && !inFrame
+    && (location.protocol === 'https:' || location.hostname === 'localhost')) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}
