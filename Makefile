@@ -10,7 +10,7 @@ BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-type
 # The Linux edition shows Sinhala text: a face with Sinhala letters (Noto Sans Sinhala).
 RUN_PKGS := fonts-noto-core
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium curl procps fonts-noto-core
+TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils
 BENCH_PKGS := nginx-light wrk
 
 define need_packages
