@@ -37,7 +37,14 @@ function page(request) {
   return fetch(request).then(response => {
     if (response.ok) keep(VERSION, 'index.html', response);
     return response;
-  }).catch(() => caches.open(VERSION).then(cache => cache.match('index.html')));
+  }).catch(() => caches.open(VERSION).then(cache => cache.match('index.html')).then(unredirected));
+}
+
+// The stored page as a plain answer: the copy taken at installation came through the server's
+// redirect from "index.html" to "./", and a redirected answer may not stand for a navigation.
+function unredirected(response) {
+  if (!response || !response.redirected) return response;
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers: response.headers });
 }
 
 // Web fonts: the stored answer at once, refreshed from the network; only successful or opaque
