@@ -37,7 +37,7 @@ std::optional<platform::ProcessHandle> openWindow(std::string_view address) {
   if (!browser.empty()) {
     const std::string profile = profileDir();
     platform::makeDirs(profile);  // a failure still leaves the browser to try
-    if (auto process = platform::startProcess(browser, windowArguments(address, profile), false)) return process;
+    if (auto process = platform::startProcess(browser, windowArguments(address, profile))) return process;
   }
   openInDefaultBrowser(address);
   return std::nullopt;
