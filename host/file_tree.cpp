@@ -37,6 +37,11 @@ const TreeNode* FileTree::find(std::string_view cleanPath) const {
   return it == nodes_.end() ? nullptr : &it->second;
 }
 
+void FileTree::forEachFile(const std::function<void(std::string_view path, const TreeNode& file)>& visit) const {
+  for (const auto& [path, node] : nodes_)
+    if (!node.isDir) visit(path, node);
+}
+
 const FileTree& siteTree() {
   static const FileTree tree = [] {
     std::vector<std::pair<std::string, std::string_view>> files;
