@@ -1,3 +1,4 @@
+// Content types: the built-in table, sniffing after the MIME Sniffing Standard, the order of the three sources.
 #include "content_type.h"
 
 #include "platform/platform.h"

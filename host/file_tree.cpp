@@ -1,3 +1,4 @@
+// The in-memory file tree: folders from the files' paths, lookup by cleaned path, the embedded site.
 #include "file_tree.h"
 
 #include "embedded_site.h"

@@ -1,3 +1,4 @@
+// Request handling: the fixed headers, redirects, index files, folder listings, byte ranges and errors.
 #include "static_files.h"
 
 #include "byte_ranges.h"

@@ -1,3 +1,4 @@
+// Browser search and the app window, the same on both editions.
 #include "window.h"
 
 #include "paths.h"
