@@ -1,5 +1,5 @@
 // Request handling of the site server as a pure function: a request in, a response out, over a
-// site whose every answer is decided by the request and the site alone (no lock, no system call).
+// site whose every answer is decided by the request and the site alone: no lock, no system table.
 // The socket layer (server.cpp) only moves bytes.
 #pragma once
 
