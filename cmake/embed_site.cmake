@@ -1,8 +1,8 @@
-cmake_minimum_required(VERSION 3.25)
 # Stages the served tree and writes the sources that carry it into the executable:
 #   OUT_S    an assembler file with one .incbin per file (exact bytes, no conversion)
 #   OUT_CPP  the table of paths and sizes that file_tree.cpp reads
 # Every file is listed with its path under the site root, in byte order of the paths.
+cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${STAGE_DIR}")
 file(MAKE_DIRECTORY "${STAGE_DIR}")

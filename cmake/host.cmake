@@ -1,5 +1,6 @@
 # The host logic as a library that both the program and the tests link. Every host/*.cpp but
-# the entry belongs to it; of host/platform/ only the files of the target system's side.
+# the entry belongs to it; of host/platform/ only the files of the target system's side. It
+# serves the embedded site (velorin_site, from site.cmake), so it links that library itself.
 file(GLOB velorin_host_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/host/*.cpp")
 list(REMOVE_ITEM velorin_host_sources "${CMAKE_SOURCE_DIR}/host/main.cpp")
 if(WIN32)
@@ -9,7 +10,7 @@ else()
 endif()
 add_library(velorin_host STATIC ${velorin_host_sources} ${velorin_platform_sources})
 target_include_directories(velorin_host PUBLIC "${CMAKE_SOURCE_DIR}/host")
-target_link_libraries(velorin_host PUBLIC velorin_options velorin_boost)
+target_link_libraries(velorin_host PUBLIC velorin_options velorin_boost PRIVATE velorin_site)
 if(WIN32)
   target_link_libraries(velorin_host PUBLIC shell32 ole32 oleaut32 uuid advapi32)
 endif()
@@ -25,4 +26,4 @@ if(WIN32)
 else()
   add_executable(velorin host/main.cpp)
 endif()
-target_link_libraries(velorin PRIVATE velorin_host velorin_site)
+target_link_libraries(velorin PRIVATE velorin_host)

@@ -7,7 +7,7 @@ include(GoogleTest)
 
 file(GLOB velorin_test_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/host/*_test.cpp")
 add_executable(host_tests ${velorin_test_sources})
-target_link_libraries(host_tests PRIVATE velorin_host velorin_site gtest_main)
+target_link_libraries(host_tests PRIVATE velorin_host gtest_main)
 if(WIN32)
   target_link_options(host_tests PRIVATE -mconsole)
 endif()

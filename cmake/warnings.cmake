@@ -1,3 +1,4 @@
+# Options every target shares: warnings, sanitizers (asan preset), Windows defines, static runtime.
 add_library(velorin_options INTERFACE)
 target_compile_options(velorin_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(VELORIN_SANITIZE)

@@ -1,3 +1,4 @@
+// Range header parsing, Content-Range values and reproducible multipart boundaries.
 #include "byte_ranges.h"
 
 #include <algorithm>

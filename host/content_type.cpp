@@ -1,12 +1,12 @@
+// Content types: the built-in table, sniffing after the MIME Sniffing Standard, the order of the three sources.
 #include "content_type.h"
 
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
-#include <map>
-#include <mutex>
 
 namespace velorin {
 namespace {
@@ -177,19 +177,6 @@ std::string contentTypeFor(std::string_view name, std::string_view content,
   return std::string(sniffContentType(content));
 }
 
-ContentTypeRegistry systemRegistry() {
-  struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::optional<std::string>, std::less<>> seen;
-  };
-  static Cache cache;
-  return [](std::string_view ext) -> std::optional<std::string> {
-    std::lock_guard lock(cache.mutex);
-    if (auto it = cache.seen.find(ext); it != cache.seen.end()) return it->second;
-    auto type = platform::registeredContentType(ext);
-    cache.seen.emplace(std::string(ext), type);
-    return type;
-  };
-}
+ContentTypeRegistry systemRegistry() { return platform::registeredContentType; }
 
 }  // namespace velorin

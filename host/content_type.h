@@ -22,7 +22,7 @@ std::string_view sniffContentType(std::string_view content);
 std::string contentTypeFor(std::string_view name, std::string_view content,
                            const ContentTypeRegistry& registry);
 
-// The system's registrations, each extension looked up once and remembered.
+// The system's registrations (asked while the served site is built, never per request).
 ContentTypeRegistry systemRegistry();
 
 }  // namespace velorin

@@ -1,3 +1,4 @@
+// The in-memory file tree: folders from the files' paths, lookup by cleaned path, the embedded site.
 #include "file_tree.h"
 
 #include "embedded_site.h"
@@ -35,6 +36,11 @@ FileTree::FileTree(const std::vector<std::pair<std::string, std::string_view>>& 
 const TreeNode* FileTree::find(std::string_view cleanPath) const {
   auto it = nodes_.find(cleanPath);
   return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void FileTree::forEachFile(const std::function<void(std::string_view path, const TreeNode& file)>& visit) const {
+  for (const auto& [path, node] : nodes_)
+    if (!node.isDir) visit(path, node);
 }
 
 const FileTree& siteTree() {

@@ -1,6 +1,7 @@
 // A read-only tree of files held in memory: folders are implied by the files' paths.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class FileTree {
 
   // Looks up a cleaned, rooted path ("/", "/icons", "/icons/a.png"); names match exactly.
   const TreeNode* find(std::string_view cleanPath) const;
+
+  // Calls `visit(path, node)` for every file, in byte order of the rooted paths.
+  void forEachFile(const std::function<void(std::string_view path, const TreeNode& file)>& visit) const;
 
  private:
   std::map<std::string, TreeNode, std::less<>> nodes_;

@@ -1,3 +1,4 @@
+// The command-line switches and the steps they lead to before the server starts.
 #include "install.h"
 
 #include "platform/platform.h"

@@ -58,7 +58,8 @@ class InstallSystem {
   // The per-user uninstall entry (Windows only).
   virtual bool writeRegistryValue(const RegistryValue& value) = 0;
   virtual bool deleteRegistryKey() = 0;
-  // Removes `path` with everything in it except the folder `keep` (empty: keep nothing).
+  // Removes the folder `path` with everything in it; with `keep` (a folder directly inside it)
+  // that folder stays, and so does `path` itself.
   virtual bool removeTree(const std::string& path, const std::string& keep) = 0;
   // Starts, without waiting, the removal of `folder` a few seconds from now, when this process
   // has ended; `thenParent`, when not empty, is removed after it if that left it empty.

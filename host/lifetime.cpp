@@ -1,3 +1,4 @@
+// The activity latch and the idle timer loop that decides when the process ends.
 #include "lifetime.h"
 
 #include <thread>

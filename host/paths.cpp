@@ -1,3 +1,4 @@
+// Lexical cleaning and joining of POSIX and Windows paths, and Windows argument quoting.
 #include "paths.h"
 
 namespace velorin {

@@ -1,3 +1,4 @@
+// The site server on Boost.Beast and Asio: the listener, one coroutine per connection.
 #include "server.h"
 
 #include "platform/platform.h"

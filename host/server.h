@@ -26,9 +26,9 @@ class Listener {
   std::unique_ptr<State> state_;
 };
 
-// Serves until the process ends (returns only when accepting fails for good). Every connection
-// is served concurrently with keep-alive and no time limits; the activity signal is raised at
-// the start of every request.
+// Serves until the process ends (returns only when accepting fails for good, or once the
+// listener is stopped). Every connection is served concurrently with keep-alive and no time
+// limits; the activity signal is raised at the start of every request.
 void serve(Listener& listener, ActivitySignal& activity, const Site& site);
 
 }  // namespace velorin

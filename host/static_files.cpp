@@ -1,3 +1,4 @@
+// Request handling: the fixed headers, redirects, index files, folder listings, byte ranges and errors.
 #include "static_files.h"
 
 #include "byte_ranges.h"
@@ -49,13 +50,13 @@ void listFolder(Response& res, const TreeNode& folder) {
   res.append(std::move(page));
 }
 
-void serveFile(Response& res, const Request& req, std::string_view name, std::string_view data,
-               const Site& site) {
+void serveFile(Response& res, const Request& req, const TreeNode& file, const Site& site) {
+  const std::string_view data = file.data;
   std::string type;
   if (auto preset = res.get("Content-Type")) {
     type = *preset;
   } else {
-    type = contentTypeFor(name, data, site.registry);
+    type = site.contentType(file);
     res.set("Content-Type", type);
   }
   // Without validators, a conditional range can never be honoured: the whole file goes out.
@@ -98,7 +99,7 @@ void serveStatic(Response& res, const Request& req, const Target& target, const 
   if (raw.ends_with("/index.html")) return redirect(res, target, "./");
 
   const std::string path = cleanUrlPath(raw);
-  const TreeNode* node = site.tree.find(path);
+  const TreeNode* node = site.tree().find(path);
   if (!node) return fail(res, 404, "404 page not found");
 
   const std::string& urlPath = raw.starts_with('/') ? raw : "/" + raw;
@@ -107,14 +108,25 @@ void serveStatic(Response& res, const Request& req, const Target& target, const 
 
   if (node->isDir) {
     const std::string index = (path == "/" ? "" : path) + "/index.html";
-    if (const TreeNode* file = site.tree.find(index); file && !file->isDir)
-      return serveFile(res, req, "index.html", file->data, site);
+    if (const TreeNode* file = site.tree().find(index); file && !file->isDir) return serveFile(res, req, *file, site);
     return listFolder(res, *node);
   }
-  serveFile(res, req, baseName(path), node->data, site);
+  serveFile(res, req, *node, site);
 }
 
 }  // namespace
+
+Site::Site(const FileTree& tree, const ContentTypeRegistry& registry) : tree_(tree) {
+  tree.forEachFile([&](std::string_view path, const TreeNode& file) {
+    types_.emplace(&file, contentTypeFor(path, file.data, registry));
+  });
+}
+
+const std::string& Site::contentType(const TreeNode& file) const {
+  static const std::string unknown = "application/octet-stream";
+  const auto it = types_.find(&file);
+  return it == types_.end() ? unknown : it->second;  // only for a node of another tree
+}
 
 void Response::set(std::string_view name, std::string value) {
   for (auto& [n, v] : headers)

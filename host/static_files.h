@@ -1,4 +1,5 @@
-// Request handling of the site server as a pure function: a request in, a response out.
+// Request handling of the site server as a pure function: a request in, a response out, over a
+// site whose every answer is decided by the request and the site alone: no lock, no system table.
 // The socket layer (server.cpp) only moves bytes.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,9 +40,19 @@ struct Response {
   void appendView(std::string_view bytes);
 };
 
-struct Site {
-  const FileTree& tree;
-  ContentTypeRegistry registry;
+// The file tree as it is served: each file's content type is decided once, here, from the
+// system's registration, the built-in table or the file's first bytes.
+class Site {
+ public:
+  Site(const FileTree& tree, const ContentTypeRegistry& registry);
+
+  const FileTree& tree() const { return tree_; }
+  // The content type decided for a file of the tree.
+  const std::string& contentType(const TreeNode& file) const;
+
+ private:
+  const FileTree& tree_;
+  std::unordered_map<const TreeNode*, std::string> types_;
 };
 
 // The whole answer to one request: the fixed headers decided on the path before cleaning, then

@@ -1,3 +1,4 @@
+// Request targets: parsing, percent-decoding, lexical cleaning of URL paths, escaping for links.
 #include "url.h"
 
 #include "paths.h"

@@ -1,3 +1,4 @@
+// Browser search and the app window, the same on both editions.
 #include "window.h"
 
 #include "paths.h"
@@ -37,7 +38,7 @@ std::optional<platform::ProcessHandle> openWindow(std::string_view address) {
   if (!browser.empty()) {
     const std::string profile = profileDir();
     platform::makeDirs(profile);  // a failure still leaves the browser to try
-    if (auto process = platform::startProcess(browser, windowArguments(address, profile), false)) return process;
+    if (auto process = platform::startProcess(browser, windowArguments(address, profile))) return process;
   }
   openInDefaultBrowser(address);
   return std::nullopt;

@@ -8,17 +8,10 @@
 #include "../window.h"
 #include "platform.h"
 
-#include <cerrno>
 #include <string>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace velorin {
 namespace {
@@ -31,51 +24,19 @@ std::string_view programIcon() {
   return {};
 }
 
-// Runs a program with no input and returns what it printed, or nothing when it failed.
-std::optional<std::string> output(const std::string& program, const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  if (started) {
-    char buf[512];
-    for (;;) {
-      const ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  close(fds[0]);
-  if (!started) return std::nullopt;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
-}
-
 // The user's Desktop as xdg-user-dir names it, when that folder exists and is not the home
 // folder itself (which is how the tool says "no Desktop").
 std::string desktopFolder() {
   const std::string tool = platform::findProgram("xdg-user-dir");
   if (tool.empty()) return {};
-  auto printed = output(tool, {"DESKTOP"});
-  if (!printed) return {};
-  while (!printed->empty() && (printed->back() == '\n' || printed->back() == '\r')) printed->pop_back();
-  if (!printed->starts_with('/')) return {};
-  const std::string folder = cleanPosixPath(*printed);
+  std::string printed;
+  platform::ProcessOptions options;
+  options.output = &printed;
+  const auto process = platform::startProcess(tool, {"DESKTOP"}, options);
+  if (!process || platform::waitProcess(*process) != 0) return {};
+  while (!printed.empty() && (printed.back() == '\n' || printed.back() == '\r')) printed.pop_back();
+  if (!printed.starts_with('/')) return {};
+  const std::string folder = cleanPosixPath(printed);
   if (folder == cleanPosixPath(platform::homeDir()) || !platform::isDir(folder)) return {};
   return folder;
 }
@@ -113,44 +74,20 @@ class PosixInstallSystem final : public InstallSystem {
   bool deleteRegistryKey() override { return false; }
 
   bool removeTree(const std::string& path, const std::string& keep) override {
-    if (keep.empty()) return platform::removeTree(path);
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return false;
-    bool ok = true;
-    while (const dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      const std::string child = joinPosixPath({path, name});
-      if (child == keep) continue;
-      struct stat st{};
-      if (lstat(child.c_str(), &st) != 0) continue;
-      ok = (S_ISDIR(st.st_mode) ? platform::removeTree(child) : unlink(child.c_str()) == 0) && ok;
-    }
-    closedir(dir);
-    return ok;
+    return platform::removeTree(path, keep);
   }
 
   bool startDelayedRemoval(const std::string& folder, const std::string& thenParent) override {
     std::string shell = platform::findProgram("sh");
     if (shell.empty()) shell = "/bin/sh";
     // The folders arrive as positional parameters: nothing in their names reaches the parser.
-    const std::vector<std::string> args{
-        shell, "-c", "sleep 3; rm -rf -- \"$1\"; [ -z \"$2\" ] || rmdir -- \"$2\" 2>/dev/null", "sh", folder,
-        thenParent};
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);  // outlives this process and its terminal
-    pid_t pid = 0;
-    const bool ok = posix_spawn(&pid, shell.c_str(), &actions, &attr, argv.data(), environ) == 0;
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    return ok;
+    const std::vector<std::string> args{"-c", "sleep 3; rm -rf -- \"$1\"; [ -z \"$2\" ] || rmdir -- \"$2\" 2>/dev/null",
+                                        "sh", folder, thenParent};
+    platform::ProcessOptions options;
+    options.detached = true;  // outlives this process and its terminal
+    const auto process = platform::startProcess(shell, args, options);
+    if (process) platform::releaseProcess(*process);
+    return process.has_value();
   }
 };
 

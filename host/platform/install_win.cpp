@@ -78,27 +78,6 @@ struct ComPtr {
 
 std::wstring linkPath(const std::string& folder) { return wide(joinWindowsPath({folder, "Velorin.lnk"})); }
 
-// The current environment block with the given variables set (replacing any earlier values).
-std::wstring environmentWith(const std::vector<std::pair<std::wstring, std::wstring>>& vars) {
-  const auto isSet = [&](std::wstring_view entry) {
-    for (const auto& [name, value] : vars)
-      if (entry.size() > name.size() && entry[name.size()] == L'=' &&
-          CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(),
-                               static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
-        return true;
-    return false;
-  };
-  std::wstring block;
-  if (LPWCH env = GetEnvironmentStringsW()) {
-    for (const wchar_t* entry = env; *entry; entry += wcslen(entry) + 1)
-      if (!isSet(entry)) block.append(entry).push_back(L'\0');
-    FreeEnvironmentStringsW(env);
-  }
-  for (const auto& [name, value] : vars) block.append(name).append(L"=").append(value).push_back(L'\0');
-  block.push_back(L'\0');
-  return block;
-}
-
 class WinInstallSystem final : public InstallSystem {
  public:
   bool makeDirs(const std::string& path) override { return platform::makeDirs(path); }
@@ -160,25 +139,7 @@ class WinInstallSystem final : public InstallSystem {
   bool deleteRegistryKey() override { return RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey) == ERROR_SUCCESS; }
 
   bool removeTree(const std::string& path, const std::string& keep) override {
-    if (keep.empty()) return platform::removeTree(path);
-    WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW((wide(path) + L"\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    do {
-      const std::string name = narrow(fd.cFileName);
-      if (name == "." || name == "..") continue;
-      const std::string child = joinWindowsPath({path, name});
-      if (sameIgnoringCase(child, keep)) continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        ok = platform::removeTree(child) && ok;
-      } else {
-        SetFileAttributesW(wide(child).c_str(), FILE_ATTRIBUTE_NORMAL);
-        ok = DeleteFileW(wide(child).c_str()) && ok;
-      }
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
-    return ok;
+    return platform::removeTree(path, keep);
   }
 
   // `thenParent` is not needed here: on Windows the install folder is not inside the data folder.
@@ -192,23 +153,19 @@ class WinInstallSystem final : public InstallSystem {
     // user's folder names, with whatever characters they hold) never reaches its parser.
     for (char c : name)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return false;
-    std::wstring line = L"\"" + wide(cmd) + L"\" /D /C \"timeout /t 3 /nobreak >nul & rmdir /s /q \"" + wide(name) +
-                        L"\"\"";
+    platform::ProcessOptions options;
+    // A console of its own without a window: the wait reads console input, which stays unredirected.
+    options.hidden = true;
+    options.detached = true;  // nobody waits for it
+    options.workingDir = parent;
     // Commands are looked up in the search path only, never in that current folder.
-    std::wstring env = environmentWith({{L"NoDefaultCurrentDirectoryInExePath", L"1"}});
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION pi{};
-    // A console of its own without a window: the wait reads console input, which stays
-    // unredirected. Nobody waits for it.
-    if (!CreateProcessW(wide(cmd).c_str(), line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, env.data(), wide(parent).c_str(), &si, &pi))
-      return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
+    options.environment = {{"NoDefaultCurrentDirectoryInExePath", "1"}};
+    // The line after /C is quoted whole (it holds spaces); the interpreter drops the first and the
+    // last quote and runs the rest. The name goes unquoted: it holds no space and no quote.
+    const auto process =
+        platform::startProcess(cmd, {"/D", "/C", "timeout /t 3 /nobreak >nul & rmdir /s /q " + name}, options);
+    if (process) platform::releaseProcess(*process);
+    return process.has_value();
   }
 };
 

@@ -1,5 +1,6 @@
-// The one interface between the host and the operating system. Everything behind it lives in
-// platform_win.cpp (Win32, wide-character APIs) or platform_posix.cpp (Linux); CMake picks one.
+// The host's one interface to the operating system, implemented once per side: platform_posix.cpp
+// (Linux) and platform_win.cpp (Win32, wide-character APIs); CMake compiles one of the two. The
+// other files in this folder are each edition's window and installation wiring over it.
 // Strings are UTF-8 on this side of the boundary.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velorin::platform {
@@ -27,19 +29,42 @@ bool isFile(const std::string& path);
 bool isDir(const std::string& path);
 bool makeDirs(const std::string& path);
 std::optional<std::string> readFile(const std::string& path);
+// Replaces the file whole (Linux: written beside it and renamed over it, mode 0755).
 bool writeFile(const std::string& path, std::string_view bytes);
-bool removeTree(const std::string& path);
+// Removes the folder `path` with everything in it; links and junctions inside are removed, never
+// followed. With `keep` (the path of an entry directly inside it, compared as the system compares
+// names) that entry stays, and so does the folder itself. True when everything meant to go is gone.
+bool removeTree(const std::string& path, const std::string& keep = {});
 
 // Resolves an auxiliary program named without a folder: the system folder first (Windows),
 // then the absolute entries of PATH; never the current folder or the program's own folder.
 std::string findProgram(std::string_view name);
 
-// Starts a program by full path. The browser is started normally, auxiliary programs hidden
-// (no console window). Returns the process, or nothing when the start failed.
+// How a child process starts. Whatever the options, it inherits no handle or descriptor of this
+// process but its standard input, output and error: a listener inherited by a browser would keep
+// the port taken long after this process has ended.
+struct ProcessOptions {
+  // No window, not even a console (Windows: auxiliary programs). Nothing to hide on Linux.
+  bool hidden = false;
+  // Outlives this process and the terminal it was started from (Linux: a session of its own,
+  // standard streams on /dev/null). Windows needs nothing more for that.
+  bool detached = false;
+  // The child's current folder; empty: this process's.
+  std::string workingDir;
+  // Variables set for the child only, replacing any earlier values of the same name.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // When set, the child's standard output is collected here (its input and error go to the null
+  // device) and the start returns once the child has closed its output, normally at its end.
+  std::string* output = nullptr;
+};
+
+// Starts a program by full path with the given arguments (argument 0 is the path). Returns the
+// process, to be waited for or released, or nothing when the start failed.
 std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args,
-                                          bool hidden);
-// Blocks until the process has ended, then releases it.
-void waitProcess(ProcessHandle process);
+                                          const ProcessOptions& options = {});
+// Blocks until the process has ended, then releases it. Its exit code, or nothing when it did not
+// exit by itself (Linux: ended by a signal).
+std::optional<int> waitProcess(ProcessHandle process);
 // Lets the process run on without anyone waiting for it.
 void releaseProcess(ProcessHandle process);
 

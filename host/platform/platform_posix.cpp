@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <pwd.h>
@@ -94,13 +94,35 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   return true;
 }
 
-bool removeTree(const std::string& path) {
-  if (path.empty()) return false;
+namespace {
+
+// Removes whatever is at `path`, a folder with everything in it; links are removed, never followed.
+bool removeAll(const std::string& path) {
   const auto removeOne = [](const char* p, const struct stat*, int, struct FTW*) {
     std::remove(p);  // whatever cannot be removed stays; the walk goes on
     return 0;
   };
-  return nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0 && !isDir(path);
+  struct stat st{};
+  return nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0 && lstat(path.c_str(), &st) != 0;
+}
+
+}  // namespace
+
+bool removeTree(const std::string& path, const std::string& keep) {
+  if (path.empty()) return false;
+  if (keep.empty()) return removeAll(path);
+  const std::string kept = cleanPosixPath(keep);
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return false;
+  bool ok = true;
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string child = joinPosixPath({path, name});
+    if (child != kept) ok = removeAll(child) && ok;
+  }
+  closedir(dir);
+  return ok;
 }
 
 std::string findProgram(std::string_view name) {
@@ -120,27 +142,95 @@ std::string findProgram(std::string_view name) {
   return {};
 }
 
-std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args, bool) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  // The child gets standard input, output and error only: an inherited listener would keep the
-  // port taken after this process has ended (and a browser can outlive it by hours).
+namespace {
+
+// The environment block with the given variables set (replacing any earlier values).
+std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& vars) {
+  std::vector<std::string> block;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry = *e;
+    bool replaced = false;
+    for (const auto& [name, value] : vars)
+      replaced = replaced || (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=');
+    if (!replaced) block.emplace_back(entry);
+  }
+  for (const auto& [name, value] : vars) block.push_back(name + "=" + value);
+  return block;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// Reads a descriptor to its end.
+std::string readAll(int fd) {
+  std::string out;
+  char buf[512];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args,
+                                          const ProcessOptions& options) {
+  std::vector<std::string> argStrings{path};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv = pointers(argStrings);
+  std::vector<std::string> envStrings;
+  std::vector<char*> envp;
+  if (!options.environment.empty()) {
+    envStrings = environmentWith(options.environment);
+    envp = pointers(envStrings);
+  }
+
+  int pipeFds[2] = {-1, -1};
+  if (options.output && pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  if (options.output) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  } else if (options.detached) {
+    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
+  }
+  if (options.detached) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  if (!options.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
+  // Standard input, output and error only: nothing else this process holds reaches the child.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.empty() ? environ : envp.data());
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
+  if (options.output) {
+    close(pipeFds[1]);
+    if (rc == 0) *options.output = readAll(pipeFds[0]);
+    close(pipeFds[0]);
+  }
   if (rc != 0) return std::nullopt;
   return static_cast<ProcessHandle>(pid);
 }
 
-void waitProcess(ProcessHandle process) {
+std::optional<int> waitProcess(ProcessHandle process) {
   int status = 0;
-  while (waitpid(static_cast<pid_t>(process), &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(static_cast<pid_t>(process), &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
   }
+  if (!WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
 }
 
 void releaseProcess(ProcessHandle process) {

@@ -8,8 +8,8 @@
 #include "utf16_win.h"
 #include <shellapi.h>
 
-#include <map>
-#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace velorin::platform {
 namespace {
@@ -18,22 +18,39 @@ DWORD attributes(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide(path).c_str());
 }
 
-std::optional<ProcessHandle> create(const std::string& path, std::wstring commandLine, bool hidden) {
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  DWORD flags = CREATE_UNICODE_ENVIRONMENT;
-  if (hidden) {
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_HIDE;
-    flags |= CREATE_NO_WINDOW;
+// The current environment block with the given variables set (replacing any earlier values;
+// names compared without case, as Windows does).
+std::wstring environmentWith(const std::vector<std::pair<std::string, std::string>>& vars) {
+  std::vector<std::pair<std::wstring, std::wstring>> wideVars;
+  for (const auto& [name, value] : vars) wideVars.emplace_back(wide(name), wide(value));
+  const auto isSet = [&](std::wstring_view entry) {
+    for (const auto& [name, value] : wideVars)
+      if (entry.size() > name.size() && entry[name.size()] == L'=' &&
+          CompareStringOrdinal(entry.data(), static_cast<int>(name.size()), name.data(),
+                               static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
+        return true;
+    return false;
+  };
+  std::wstring block;
+  if (LPWCH env = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = env; *entry; entry += wcslen(entry) + 1)
+      if (!isSet(entry)) block.append(entry).push_back(L'\0');
+    FreeEnvironmentStringsW(env);
   }
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(wide(path).c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
-                      &pi))
-    return std::nullopt;
-  CloseHandle(pi.hThread);
-  return reinterpret_cast<ProcessHandle>(pi.hProcess);
+  for (const auto& [name, value] : wideVars) block.append(name).append(L"=").append(value).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
 }
+
+// Closes a handle when the scope ends.
+struct OwnedHandle {
+  HANDLE h = nullptr;
+  ~OwnedHandle() { reset(); }
+  void reset() {
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    h = nullptr;
+  }
+};
 
 }  // namespace
 
@@ -119,27 +136,37 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   return CloseHandle(h) && ok;
 }
 
-bool removeTree(const std::string& path) {
+bool removeTree(const std::string& path, const std::string& keep) {
   if (path.empty()) return false;
   const std::wstring dir = wide(path);
   WIN32_FIND_DATAW fd;
   HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+  if (find == INVALID_HANDLE_VALUE && !keep.empty()) return false;
+  const std::wstring kept = keep.empty() ? std::wstring() : wide(cleanWindowsPath(keep));
+  bool ok = true;
   if (find != INVALID_HANDLE_VALUE) {
     do {
       const std::wstring name = fd.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring child = dir + L"\\" + name;
+      if (!kept.empty()) {
+        const std::wstring cleaned = wide(joinWindowsPath({path, narrow(name)}));
+        if (CompareStringOrdinal(cleaned.c_str(), static_cast<int>(cleaned.size()), kept.c_str(),
+                                 static_cast<int>(kept.size()), TRUE) == CSTR_EQUAL)
+          continue;
+      }
       if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        removeTree(narrow(child));
+        ok = removeTree(narrow(child)) && ok;
       } else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryW(child.c_str());  // a junction: removed, never followed
+        ok = RemoveDirectoryW(child.c_str()) && ok;  // a junction: removed, never followed
       } else {
         SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
+        ok = DeleteFileW(child.c_str()) && ok;
       }
     } while (FindNextFileW(find, &fd));
     FindClose(find);
   }
+  if (!keep.empty()) return ok;
   return RemoveDirectoryW(dir.c_str()) != 0;
 }
 
@@ -171,16 +198,87 @@ std::string findProgram(std::string_view name) {
   return {};
 }
 
-std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args, bool hidden) {
+std::optional<ProcessHandle> startProcess(const std::string& path, const std::vector<std::string>& args,
+                                          const ProcessOptions& options) {
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
-  return create(path, wide(windowsCommandLine(all)), hidden);
+  std::wstring line = wide(windowsCommandLine(all));
+  const std::wstring env = options.environment.empty() ? std::wstring() : environmentWith(options.environment);
+  const std::wstring folder = wide(options.workingDir);
+
+  STARTUPINFOEXW si{};
+  si.StartupInfo.cb = options.output ? sizeof si : sizeof si.StartupInfo;
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT;
+  if (options.hidden) {
+    si.StartupInfo.dwFlags |= STARTF_USESHOWWINDOW;
+    si.StartupInfo.wShowWindow = SW_HIDE;
+    flags |= CREATE_NO_WINDOW;
+  }
+  // `detached` needs nothing here: a child is not ended with the process that started it, and a
+  // hidden console program still gets a console of its own (whose input a wait may read).
+
+  // Captured output: the write end of a pipe and the null device are the only handles the child
+  // inherits (named in a handle list, so that no other inheritable handle, a socket above all,
+  // goes with them).
+  OwnedHandle readEnd, writeEnd, nul;
+  std::vector<char> attributeBuffer;
+  HANDLE inherited[2] = {};
+  BOOL inherit = FALSE;
+  if (options.output) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    if (!CreatePipe(&readEnd.h, &writeEnd.h, &sa, 0)) return std::nullopt;
+    SetHandleInformation(readEnd.h, HANDLE_FLAG_INHERIT, 0);
+    nul.h = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING,
+                        0, nullptr);
+    if (nul.h == INVALID_HANDLE_VALUE) return std::nullopt;
+    si.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    si.StartupInfo.hStdInput = nul.h;
+    si.StartupInfo.hStdOutput = writeEnd.h;
+    si.StartupInfo.hStdError = nul.h;
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    attributeBuffer.resize(size);
+    si.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBuffer.data());
+    inherited[0] = writeEnd.h;
+    inherited[1] = nul.h;
+    if (!InitializeProcThreadAttributeList(si.lpAttributeList, 1, 0, &size)) return std::nullopt;
+    const bool listed = UpdateProcThreadAttribute(si.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                                  sizeof inherited, nullptr, nullptr);
+    if (!listed) {
+      DeleteProcThreadAttributeList(si.lpAttributeList);
+      return std::nullopt;
+    }
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+    inherit = TRUE;
+  }
+
+  PROCESS_INFORMATION pi{};
+  const bool started = CreateProcessW(wide(path).c_str(), line.data(), nullptr, nullptr, inherit, flags,
+                                      env.empty() ? nullptr : const_cast<wchar_t*>(env.data()),
+                                      folder.empty() ? nullptr : folder.c_str(), &si.StartupInfo, &pi);
+  if (si.lpAttributeList) DeleteProcThreadAttributeList(si.lpAttributeList);
+  if (!started) return std::nullopt;
+  CloseHandle(pi.hThread);
+  if (options.output) {
+    writeEnd.reset();  // the child's copy is now the only one: its end is the end of the output
+    nul.reset();
+    std::string out;
+    char buf[512];
+    DWORD got = 0;
+    while (ReadFile(readEnd.h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+    *options.output = std::move(out);
+  }
+  return reinterpret_cast<ProcessHandle>(pi.hProcess);
 }
 
-void waitProcess(ProcessHandle process) {
+std::optional<int> waitProcess(ProcessHandle process) {
   HANDLE h = reinterpret_cast<HANDLE>(process);
   WaitForSingleObject(h, INFINITE);
+  DWORD code = 0;
+  const bool known = GetExitCodeProcess(h, &code);
   CloseHandle(h);
+  if (!known) return std::nullopt;
+  return static_cast<int>(code);
 }
 
 void releaseProcess(ProcessHandle process) { CloseHandle(reinterpret_cast<HANDLE>(process)); }

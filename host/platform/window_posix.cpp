@@ -29,7 +29,8 @@ std::vector<std::string> browserCandidates() {
 void openInDefaultBrowser(std::string_view address) {
   const std::string opener = platform::findProgram("xdg-open");
   if (opener.empty()) return;
-  if (auto process = platform::startProcess(opener, {std::string(address)}, true)) platform::releaseProcess(*process);
+  if (auto process = platform::startProcess(opener, {std::string(address)}, {.hidden = true}))
+    platform::releaseProcess(*process);
 }
 
 }  // namespace velorin

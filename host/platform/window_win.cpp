@@ -23,7 +23,8 @@ std::vector<std::string> browserCandidates() {
 void openInDefaultBrowser(std::string_view address) {
   const std::string rundll = platform::findProgram("rundll32");
   if (rundll.empty()) return;
-  if (auto process = platform::startProcess(rundll, {"url.dll,FileProtocolHandler", std::string(address)}, true))
+  if (auto process =
+          platform::startProcess(rundll, {"url.dll,FileProtocolHandler", std::string(address)}, {.hidden = true}))
     platform::releaseProcess(*process);
 }
 

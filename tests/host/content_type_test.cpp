@@ -1,3 +1,4 @@
+// Content types (sniffing, the order of the three sources) and request targets, as tables.
 #include "content_type.h"
 #include "url.h"
 

@@ -1,3 +1,4 @@
+// Installation and removal logic through a recording stand-in system; the command-line switches.
 #include "install.h"
 #include "install_ops.h"
 

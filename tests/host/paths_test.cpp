@@ -1,3 +1,4 @@
+// Lexical paths of both flavours and Windows argument quoting, as tables.
 #include "paths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The Windows browser candidates and the arguments the app window gets.
 #include "window.h"
 
 #include <gtest/gtest.h>

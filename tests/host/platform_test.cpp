@@ -1,0 +1,139 @@
+// The platform interface against the real system: starting child processes and removing folders.
+#include "platform/platform.h"
+#include "server.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
+
+using namespace velorin;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own under the system's temporary folder, removed again at the end.
+struct Scratch {
+  fs::path dir;
+  Scratch() {
+    static std::atomic<int> count{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir = fs::temp_directory_path() / ("velorin-test-" + std::to_string(stamp) + "-" + std::to_string(++count));
+    fs::create_directories(dir);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  std::string path(const std::string& relative = {}) const {
+    fs::path p = relative.empty() ? dir : dir / fs::path(relative);
+    return p.make_preferred().string();
+  }
+  void file(const std::string& relative) const {
+    fs::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative) << "x";
+  }
+};
+
+// A system program that prints its current folder and the variable VELORIN_PROBE, then exits
+// with code 3.
+#ifdef _WIN32
+const std::string kShell = platform::findProgram("cmd");
+const std::vector<std::string> kProbe{"/D", "/C", "cd & echo probe=%VELORIN_PROBE%& exit 3"};
+#else
+const std::string kShell = "/bin/sh";
+const std::vector<std::string> kProbe{"-c", "pwd; echo \"probe=$VELORIN_PROBE\"; exit 3"};
+#endif
+
+}  // namespace
+
+TEST(Process, StartsInTheFolderWithTheVariablesAndTellsTheExitCode) {
+  ASSERT_FALSE(kShell.empty());
+  Scratch scratch;
+  std::string output;
+  platform::ProcessOptions options;
+  options.hidden = true;
+  options.workingDir = scratch.path();
+  // The parent's own value is replaced for the child.
+#ifdef _WIN32
+  SetEnvironmentVariableW(L"VELORIN_PROBE", L"the parent's own");
+#else
+  setenv("VELORIN_PROBE", "the parent's own", 1);
+#endif
+  options.environment = {{"VELORIN_PROBE", "set for the child"}};
+  options.output = &output;
+  const auto process = platform::startProcess(kShell, kProbe, options);
+  ASSERT_TRUE(process);
+  EXPECT_EQ(platform::waitProcess(*process), 3);
+  EXPECT_NE(output.find(scratch.dir.filename().string()), std::string::npos) << output;
+  EXPECT_NE(output.find("probe=set for the child"), std::string::npos) << output;
+
+  EXPECT_FALSE(platform::startProcess(scratch.path("missing-program"), {}));
+}
+
+#ifndef _WIN32
+TEST(Process, ChildGetsTheStandardStreamsOnly) {
+  // What a child could inherit: the site listener, and a descriptor without close-on-exec.
+  auto listener = Listener::open("127.0.0.1", 0);
+  ASSERT_TRUE(listener);
+  Scratch scratch;
+  scratch.file("held");
+  const int held = open(scratch.path("held").c_str(), O_RDONLY);
+  ASSERT_GE(held, 3);
+
+  for (const bool detached : {false, true}) {
+    SCOPED_TRACE(detached ? "detached" : "attached");
+    std::string output;
+    platform::ProcessOptions options;
+    options.detached = detached;
+    options.output = &output;
+    // The shell lists its own descriptors, then tells its session and its process number.
+    const auto process = platform::startProcess(
+        "/bin/sh", {"-c", "ls -l /proc/$$/fd; read -r a b c d e session rest < /proc/$$/stat; echo \"$session $$\""},
+        options);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(platform::waitProcess(*process), 0);
+    std::size_t descriptors = 0;
+    for (std::size_t at = output.find(" -> "); at != std::string::npos; at = output.find(" -> ", at + 1)) ++descriptors;
+    EXPECT_EQ(descriptors, 3u) << output;
+    EXPECT_EQ(output.find("socket:"), std::string::npos) << output;
+    EXPECT_EQ(output.find(scratch.path("held")), std::string::npos) << output;
+    // A detached child leads a session of its own.
+    const std::string last = output.substr(output.rfind('\n', output.size() - 2) + 1);
+    const auto space = last.find(' ');
+    EXPECT_EQ(last.substr(0, space) == last.substr(space + 1, last.size() - space - 2), detached) << last;
+  }
+  close(held);
+}
+#endif
+
+TEST(RemoveTree, RemovesEverythingOrAllButTheKeptEntry) {
+  Scratch scratch;
+  for (const char* f : {"data/app/velorin", "data/profile/Default/state", "data/top.txt", "outside/keep"})
+    scratch.file(f);
+#ifndef _WIN32
+  // A link to a folder elsewhere goes; what it points to stays.
+  fs::create_directory_symlink(scratch.dir / "outside", scratch.dir / "data" / "profile" / "link");
+#endif
+  EXPECT_TRUE(platform::removeTree(scratch.path("data"), scratch.path("data/app")));
+  EXPECT_TRUE(fs::exists(scratch.dir / "data" / "app" / "velorin"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "data" / "profile"));
+  EXPECT_FALSE(fs::exists(scratch.dir / "data" / "top.txt"));
+  EXPECT_TRUE(fs::exists(scratch.dir / "outside" / "keep"));
+
+  EXPECT_TRUE(platform::removeTree(scratch.path("data")));
+  EXPECT_FALSE(fs::exists(scratch.dir / "data"));
+  EXPECT_TRUE(fs::exists(scratch.dir / "outside" / "keep"));
+  EXPECT_FALSE(platform::removeTree(scratch.path("data"), scratch.path("data/app")));  // nothing there
+}
