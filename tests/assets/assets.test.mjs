@@ -298,3 +298,26 @@ test('sitemap.xml: exact text', () => {
     + `<url><loc>${PUBLIC_URL}books/ielts-speaking-part1-42-topics.pdf</loc></url>\n`
     + '</urlset>\n');
 });
+
+// ---------------------------------------------------------------- Web app manifest
+
+test('the manifest names its icons, shortcuts and screenshots, and every file is there at its size', () => {
+  const m = JSON.parse(read('site/site.webmanifest').toString('utf8'));
+  assert.equal(m.id, '/');
+  assert.equal(m.start_url, '/?source=app');
+  assert.equal(m.display, 'standalone');
+  assert.deepEqual(m.display_override, ['standalone', 'minimal-ui']);
+  assert.deepEqual(m.shortcuts.map(s => [s.short_name, s.url]),
+    [['Courses', '/#courses'], ['Free lesson', '/#lesson'], ['Books', '/#books'], ['Timetable', '/#time']]);
+  for (const icon of m.icons.filter(i => i.type === 'image/png')) {
+    const png = read('site/' + icon.src);
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
+  assert.deepEqual(m.screenshots.map(s => [s.src, s.form_factor]), [
+    ['screenshots/phone-home.webp', 'narrow'], ['screenshots/phone-courses.webp', 'narrow'],
+    ['screenshots/desktop-home.webp', 'wide']]);
+  for (const shot of m.screenshots) {
+    const s = webpSize(read('site/' + shot.src));
+    assert.equal(`${s.width}x${s.height}`, shot.sizes, shot.src);
+  }
+});
