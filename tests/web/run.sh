@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs the page tests against the real native host on 127.0.0.1:47651.
 # The host gets a throwaway HOME and a PATH whose only "browser" is a stand-in that opens
-# nothing, so starting it installs nothing and shows no window.
+# nothing, so starting it installs nothing and shows no window. The stand-in stays until the
+# run ends, as an open window would: the host then keeps serving however long the browsers of
+# the tests take to start (a closed window would end it after 15 idle seconds).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 bin=${VELORIN_BIN:-$root/build/native/velorin}
 tmp=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'kill "$pid" $(cat "$tmp/window.pid" 2>/dev/null) 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/bin" "$tmp/home"
-printf '#!/bin/sh\nexit 0\n' > "$tmp/bin/chromium" && chmod +x "$tmp/bin/chromium"
+printf '#!/bin/sh\necho $$ > "%s/window.pid"\nexec sleep 86400\n' "$tmp" > "$tmp/bin/chromium" && chmod +x "$tmp/bin/chromium"
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" PATH="$tmp/bin:/usr/bin:/bin" \
   "$bin" --portable > "$tmp/host.out" &
 pid=$!
