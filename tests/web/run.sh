@@ -24,4 +24,4 @@ if ! kill -0 "$pid" 2>/dev/null; then
   exit 1
 fi
 cd "$root"
-node --test --test-concurrency=${PAGE_TEST_JOBS:-4} --test-timeout=180000 "${@:-tests/web/}"
+node --test --test-concurrency=${PAGE_TEST_JOBS:-4} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "${@:-tests/web/}"

@@ -17,12 +17,10 @@ function show(id) {
   cur = id;
   NAV_LINKS.forEach(a => a.classList.toggle('on', a.getAttribute('href') === '#' + id));
 
-  // Bring the active pill into view near the strip's start (narrow screens).
+  // Bring the active pill into view near the strip's start (narrow screens). Measured on the
+  // next frame, when the layout is there anyway, so showing a view never forces one.
   const pill = STRIP && STRIP.querySelector('a[href="#' + id + '"]');
-  if (pill && HEADER) {
-    const left = pill.getBoundingClientRect().left - HEADER.getBoundingClientRect().left + STRIP.scrollLeft - 20;
-    try { STRIP.scrollTo({ left: left, behavior: RM ? 'instant' : 'smooth' }); } catch (e) { STRIP.scrollLeft = left; }
-  }
+  if (pill && HEADER) requestAnimationFrame(() => scrollStripTo(pill));
 
   if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave()); // eslint-disable-line no-undef -- lands with its feature
   if (id === 'time' && typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
@@ -31,7 +29,13 @@ function show(id) {
   } else if (typeof LPLAY !== 'undefined' && LPLAY && typeof stopPlay === 'function') { // eslint-disable-line no-undef -- lands with its feature
     stopPlay(); // eslint-disable-line no-undef -- lands with its feature
   }
-  if (id === 'about' && typeof spyToc === 'function') setTimeout(spyToc, 50);
+  if (id === 'about') setTimeout(spyToc, 50);
+}
+
+function scrollStripTo(pill) {
+  if (!STRIP.offsetParent) return; // the strip is not shown at this width
+  const left = pill.getBoundingClientRect().left - HEADER.getBoundingClientRect().left + STRIP.scrollLeft - 20;
+  try { STRIP.scrollTo({ left: left, behavior: RM ? 'instant' : 'smooth' }); } catch (e) { STRIP.scrollLeft = left; }
 }
 
 // Scrolls so that el sits just below the sticky header (the document's top scroll inset).
@@ -66,7 +70,7 @@ function go(id, push) {
   if (target) {
     goTimer = setTimeout(() => scrollToEl(target, how), 40);
   } else {
-    window.scrollTo({ top: 0, behavior: 'instant' });
+    if (window.scrollY) window.scrollTo({ top: 0, behavior: 'instant' });
   }
   if (push) {
     try { history.pushState(null, '', '#' + id); } catch (e) { /* the view has switched anyway */ }
