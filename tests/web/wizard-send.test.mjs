@@ -2,7 +2,11 @@
 // onboarding tick and sent note, copying, and a second window of the app.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { launch, openPage, BASE } from './lib.mjs';
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const EN = { vel_lang: '"en"' };
 
@@ -165,4 +169,30 @@ test('a change made in another window is taken over, so neither window undoes th
   assert.equal((await review(page))[0][1], 'JFT-Basic');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('every step and the sent note pass axe, in both themes', async () => {
+  for (const [theme, rl] of [['dark', 'Tamil'], ['light', 'Sinhala']]) {
+    const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_theme: JSON.stringify(theme),
+      vel_wiz2: state(0, { rl, v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Advanced', 'IELTS.skills': ['Reading'] }, nm: 'A', wa: '1' }) } });
+    context.on('page', p => p.close().catch(() => {}));
+    await page.addScriptTag({ content: AXE });
+    const found = [];
+    for (let step = 0; step < 5; step++) {
+      if (step) await page.click('#wnext');
+      if (step === 4) {
+        await page.click('#wsend');
+        await page.waitForSelector('#wb .sent');
+      }
+      await page.evaluate(() => Promise.all(document.getAnimations()
+        .filter(a => a.timeline === document.timeline).map(a => a.finished.catch(() => {}))));
+      found.push(...(await page.evaluate(async () => {
+        const r = await window.axe.run(document.querySelector('.wiz'), { resultTypes: ['violations'],
+          runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] } });
+        return r.violations.flatMap(v => v.nodes.map(n => `${v.id}: ${n.target.join(' ')}`));
+      })).map(v => `${theme} ${rl} step ${step + 1}: ${v}`));
+    }
+    assert.deepEqual(found, []);
+    await context.close();
+  }
 });
