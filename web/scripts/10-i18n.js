@@ -37,10 +37,10 @@ function setLang(code) {
   if (bi) bi.placeholder = lang === 'si' ? 'ඉංග්‍රීසි වාක්‍යයක් ටයිප් කරන්න…' : 'Type a sentence…';
 
   // Script-built texts that follow the language.
-  if (typeof renderChecklists === 'function') renderChecklists(); // eslint-disable-line no-undef -- lands with its feature
+  renderChecklists();
   if (typeof renderWeek === 'function') renderWeek(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof renderWizard === 'function') renderWizard(); // eslint-disable-line no-undef -- lands with its feature
+  renderWizard();
   if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
   if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof renderWod === 'function') renderWod(); // eslint-disable-line no-undef -- lands with its feature

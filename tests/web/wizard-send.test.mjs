@@ -1,0 +1,198 @@
+// Registration wizard, the end of the way: fees on request in three languages, sending with its
+// onboarding tick and sent note, copying, and a second window of the app.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { launch, openPage, BASE } from './lib.mjs';
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+const EN = { vel_lang: '"en"' };
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// What the wizard shows.
+const view = page => page.evaluate(() => {
+  const txt = s => { const e = document.querySelector(s); return e ? e.textContent : null; };
+  return {
+    steps: [...document.querySelectorAll('#wsteps li:not(.wpct)')].map(l => l.className),
+    pct: txt('#wsteps .wpct'),
+    h: txt('#wb h3'),
+    msg: txt('#wm'),
+    back: document.getElementById('wback').disabled,
+    next: !document.getElementById('wnext').hidden,
+    backText: txt('#wback'),
+    nextText: txt('#wnext'),
+    sel: [...document.querySelectorAll('#wb .opt.sel')].map(o => o.dataset.rl || o.dataset.co),
+    focus: document.activeElement ? document.activeElement.id : '',
+  };
+});
+const W = page => page.evaluate(() => JSON.parse(localStorage.getItem('vel_wiz2')));
+const stepIs = (page, n) => page.waitForFunction(n => document.querySelector('#wsteps li.cur') &&
+  document.querySelector('#wsteps li.cur').dataset.ws === String(n), n);
+// The review as label/value pairs.
+const review = page => page.$$eval('#wb .review > div', rows => rows.map(r => [r.children[0].textContent, r.children[1].textContent]));
+// The message the send link carries.
+const linkMsg = async page => {
+  const href = await page.getAttribute('#wsend', 'href');
+  assert.ok(href.startsWith('https://wa.me/94771234567?text='), href);
+  return decodeURIComponent(href.slice(href.indexOf('?text=') + 6));
+};
+const state = (step, extra = {}) => JSON.stringify({ step, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '', ...extra });
+
+test('courses without a fee: contact texts in the wizard language, English in the message', async () => {
+  const answers = { 'EPS-TOPIK.goal': 'Need guidance', 'EPS-TOPIK.level': 'Not sure', 'EPS-TOPIK.timeline': '1–3 months' };
+  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl: 'Tamil', course: 'EPS-TOPIK', v: answers, nm: 'N', wa: '1' }));
+  await page.reload();
+  assert.equal((await view(page)).h, 'உங்கள் EPS-TOPIK படிப்புத் திட்டம்');
+  assert.deepEqual(await page.$$eval('.feebox small, .feebox b', es => es.map(e => e.textContent)),
+    ['பாடநெறிக் கட்டணம்', 'கட்டண விவரங்களுக்குத் தொடர்புகொள்ளவும்', 'தற்போதைய கட்டணம் மற்றும் நேர அட்டவணையைப் பாடநெறிக் குழுவிடம் கேட்டறியவும்.']);
+  // Labels by question id, options and the empty entry.
+  assert.equal(await page.textContent('label[for="wf_level"]'), 'உங்கள் தற்போதைய மொழி மட்டம் *');
+  assert.equal(await page.textContent('#wf_timeline option:first-child'), 'ஒன்றைத் தெரிவு செய்யவும்');
+  assert.deepEqual(await page.$$eval('#wf_timeline option', os => os.map(o => o.value)),
+    ['', 'As soon as possible', '1–3 months', '3–6 months', 'Flexible / not decided']);
+  await page.click('#wnext');
+  await page.click('#wnext');
+  const r = await review(page);
+  assert.deepEqual(r[r.length - 1], ['பாடநெறிக் கட்டணம்', 'கட்டண விவரங்களுக்குத் தொடர்புகொள்ளவும்']);
+  assert.deepEqual(r[4], ['நீங்கள் விரும்பும் வகுப்பு முறை', 'குறிப்பிடப்படவில்லை']);
+  const msg = (await linkMsg(page)).split('\n');
+  assert.deepEqual([msg[2], msg[4], msg[6], msg[15]], ['Preferred language: Tamil', 'Your main goal: Need guidance',
+    'Preferred preparation timeline: 1–3 months', 'Course fee displayed: Contact for fee']);
+  // Sinhala and English say it their way; the fee-paying courses say the other note.
+  for (const [rl, course, text, note] of [['English', 'JLPT N5', 'Contact for fee', 'Ask the course team for the current fee and schedule.'],
+    ['Sinhala', 'Spoken English', 'ගාස්තුව සඳහා අමතන්න', 'දැනට පවතින ගාස්තුව සහ කාලසටහන පාඨමාලා කණ්ඩායමෙන් විමසන්න.'],
+    ['English', 'PTE', 'Rs. 35,000/=', 'Full-course fee for IELTS and PTE. Please confirm current intake details with the team.']]) {
+    await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl, course }));
+    await page.reload();
+    assert.deepEqual(await page.$$eval('.feebox b, .feebox > small', es => es.map(e => e.textContent)), [text, note], course);
+  }
+  await context.close();
+});
+
+test('sending ticks the onboarding step at once, shows one sent note, and a language change removes it', async () => {
+  const { page, context, errors } = await openPage(b.browser, {
+    hash: '#courses', clock: true, storage: { ...EN, vel_ob: '7', vel_wiz2: state(3, { nm: 'Ann', wa: '0771234567' }) } });
+  context.on('page', p => p.close().catch(() => {}));
+  await page.clock.pauseAt(Date.now() + 5000);
+  await page.click('#wnext');
+  await page.click('#wsend');
+  await page.click('#wsend');
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_ob')), '[null,null,true]');
+  assert.equal(await page.textContent('#obt'), '1/5');
+  assert.equal(await page.isChecked('#ob2'), true);
+  assert.equal(await page.locator('#wb .sent').count(), 0);
+  await page.clock.runFor(300);
+  await page.click('#wsend');
+  await page.clock.runFor(1000);
+  assert.deepEqual(await page.$$eval('#wb .sent', s => s.map(e => e.textContent)),
+    ['WhatsApp is opening with your message. Tap Send in WhatsApp to finish your registration.']);
+  assert.equal(await page.evaluate(() => document.querySelector('#wb .sent') === document.getElementById('wb').lastElementChild), true);
+  await page.click('#lang-si');
+  assert.equal(await page.locator('#wb .sent').count(), 0);
+  // Sending changes nothing of the registration.
+  assert.equal((await W(page)).nm, 'Ann');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('copying: the message on success, the number when the clipboard refuses or is missing', async () => {
+  for (const mode of ['ok', 'refuse', 'missing', 'throw']) {
+    const { page, context } = await (async () => {
+      const context = await b.browser.newContext({ reducedMotion: 'reduce', viewport: { width: 1280, height: 860 } });
+      await context.route(url => !url.href.startsWith(BASE), r => r.abort());
+      await context.addInitScript(([mode, s]) => {
+        localStorage.setItem('vel_lang', '"en"');
+        localStorage.setItem('vel_wiz2', s);
+        window.copied = [];
+        const cb = {
+          ok: { writeText: t => { window.copied.push(t); return Promise.resolve(); } },
+          refuse: { writeText: () => Promise.reject(new DOMException('denied', 'NotAllowedError')) },
+          missing: undefined,
+          throw: { writeText: () => { throw new Error('no'); } },
+        }[mode];
+        Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => cb, configurable: true });
+      }, [mode, state(4, { rl: mode === 'ok' ? 'Tamil' : 'English', nm: 'Ann', wa: '1' })]);
+      const page = await context.newPage();
+      await page.goto(BASE + '#courses');
+      return { page, context };
+    })();
+    await page.click('#wnext');
+    // Every toast text, however slow this test runs beside the toast's own timer.
+    await page.evaluate(() => {
+      window.toasts = [];
+      const t = document.getElementById('toast');
+      new MutationObserver(() => window.toasts.push(t.textContent)).observe(t, { childList: true, characterData: true, subtree: true });
+    });
+    await page.click('#wcopy');
+    await page.waitForFunction(() => window.toasts.length > 0);
+    const text = (await page.evaluate(() => window.toasts)).join('|');
+    if (mode === 'ok') {
+      assert.equal(text, 'செய்தியை நகலெடுக்கவும் ✓');
+      const copied = await page.evaluate(() => window.copied);
+      assert.equal(copied.length, 1);
+      assert.equal(copied[0], await linkMsg(page));
+      assert.ok(copied[0].includes('Preferred language: Tamil\nCourse: IELTS'));
+    } else {
+      assert.equal(text, 'WhatsApp: 077 123 4567', mode);
+    }
+    await context.close();
+  }
+});
+
+test('a change made in another window is taken over, so neither window undoes the other', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses' });
+  await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(3, { nm: 'Ann' }));
+  await page.reload();
+  const other = await context.newPage();
+  await other.goto(BASE + '#courses');
+  await other.click('li[data-ws="1"]');
+  await other.click('[data-co="JFT-Basic"]');
+  await stepIs(other, 2);
+  // The first window has taken the last change over once its storage event has run (the
+  // wizard's listener was registered first).
+  const seen = page.evaluate(() => new Promise(res => addEventListener('storage', e => {
+    if (e.newValue && e.newValue.includes('JFT-Basic.goal')) res();
+  })));
+  await other.selectOption('#wf_goal', 'Need guidance');
+  await seen;
+  await page.fill('#w_wa', '0770000000');
+  const s = await W(page);
+  assert.deepEqual([s.course, s.v['JFT-Basic.goal'], s.nm, s.wa], ['JFT-Basic', 'Need guidance', 'Ann', '0770000000']);
+  assert.equal((await view(page)).steps[3], 'cur');
+  await page.click('#wnext');
+  assert.equal((await review(page))[0][1], 'JFT-Basic');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every step and the sent note pass axe, in both themes', async () => {
+  for (const [theme, rl] of [['dark', 'Tamil'], ['light', 'Sinhala']]) {
+    const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_theme: JSON.stringify(theme),
+      vel_wiz2: state(0, { rl, v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Advanced', 'IELTS.skills': ['Reading'] }, nm: 'A', wa: '1' }) } });
+    context.on('page', p => p.close().catch(() => {}));
+    await page.addScriptTag({ content: AXE });
+    const found = [];
+    for (let step = 0; step < 5; step++) {
+      if (step) await page.click('#wnext');
+      if (step === 4) {
+        await page.click('#wsend');
+        await page.waitForSelector('#wb .sent');
+      }
+      await page.evaluate(() => Promise.all(document.getAnimations()
+        .filter(a => a.timeline === document.timeline).map(a => a.finished.catch(() => {}))));
+      found.push(...(await page.evaluate(async () => {
+        const r = await window.axe.run(document.querySelector('.wiz'), { resultTypes: ['violations'],
+          runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] } });
+        return r.violations.flatMap(v => v.nodes.map(n => `${v.id}: ${n.target.join(' ')}`));
+      })).map(v => `${theme} ${rl} step ${step + 1}: ${v}`));
+    }
+    assert.deepEqual(found, []);
+    await context.close();
+  }
+});

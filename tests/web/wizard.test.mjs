@@ -1,0 +1,285 @@
+// Registration wizard: first start, moves and their checks, answers as stored, the message and
+// its link, loading repairs (also of records that are not the right shape), language coupling.
+// Fees, sending, copying and other windows: wizard-send.test.mjs.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openPage, BASE } from './lib.mjs';
+
+const EN = { vel_lang: '"en"' };
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// What the wizard shows.
+const view = page => page.evaluate(() => {
+  const txt = s => { const e = document.querySelector(s); return e ? e.textContent : null; };
+  return {
+    steps: [...document.querySelectorAll('#wsteps li:not(.wpct)')].map(l => l.className),
+    pct: txt('#wsteps .wpct'),
+    h: txt('#wb h3'),
+    msg: txt('#wm'),
+    back: document.getElementById('wback').disabled,
+    next: !document.getElementById('wnext').hidden,
+    backText: txt('#wback'),
+    nextText: txt('#wnext'),
+    sel: [...document.querySelectorAll('#wb .opt.sel')].map(o => o.dataset.rl || o.dataset.co),
+    focus: document.activeElement ? document.activeElement.id : '',
+  };
+});
+const W = page => page.evaluate(() => JSON.parse(localStorage.getItem('vel_wiz2')));
+const stepIs = (page, n) => page.waitForFunction(n => document.querySelector('#wsteps li.cur') &&
+  document.querySelector('#wsteps li.cur').dataset.ws === String(n), n);
+// The review as label/value pairs.
+const review = page => page.$$eval('#wb .review > div', rows => rows.map(r => [r.children[0].textContent, r.children[1].textContent]));
+// The message the send link carries.
+const linkMsg = async page => {
+  const href = await page.getAttribute('#wsend', 'href');
+  assert.ok(href.startsWith('https://wa.me/94771234567?text='), href);
+  return decodeURIComponent(href.slice(href.indexOf('?text=') + 6));
+};
+const state = (step, extra = {}) => JSON.stringify({ step, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '', ...extra });
+
+test('first start: Language with English chosen, step 1 of 5, back disabled; forward without a choice goes to Course in English', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  let v = await view(page);
+  assert.deepEqual(v.steps, ['cur', '', '', '', '']);
+  assert.equal(v.pct, 'Step 1 of 5 · 20% complete');
+  assert.deepEqual([v.h, v.back, v.next, v.sel, v.backText, v.nextText],
+    ['Choose your preferred language', true, true, ['English'], '← Back', 'Continue →']);
+  assert.deepEqual(await page.$$eval('#wb .opt', os => os.map(o => [o.querySelector('.tag').textContent, o.querySelector('b').textContent])),
+    [['EN', 'English'], ['සිං', 'සිංහල'], ['தமிழ்', 'தமிழ்']]);
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_wiz2')), null);
+  await page.click('#wnext');
+  v = await view(page);
+  assert.deepEqual([v.steps, v.pct, v.h, v.back, v.sel], [['done', 'cur', '', '', ''], 'Step 2 of 5 · 40% complete',
+    'What would you like to prepare for?', false, ['IELTS']]);
+  assert.deepEqual(await W(page), JSON.parse(state(1)));
+  assert.deepEqual(await page.$$eval('#wb .opt', os => os.map(o => o.querySelector('.fee').textContent)),
+    ['Rs. 35,000/=', 'Rs. 35,000/=', 'Contact for fee', 'Contact for fee', 'Contact for fee', 'Contact for fee', 'Contact for fee']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a choice moves on 280 ms later; two quick clicks on a course card end on Study plan, never further', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(1) }, clock: true, reducedMotion: 'no-preference' });
+  await page.clock.pauseAt(Date.now() + 5000);
+  await page.click('[data-co="PTE"]');
+  await page.click('[data-co="PTE"]');
+  let v = await view(page);
+  assert.deepEqual([v.steps[1], v.sel], ['cur', ['PTE']]);
+  assert.equal((await W(page)).course, 'PTE');
+  await page.clock.runFor(279);
+  assert.equal((await view(page)).steps[1], 'cur');
+  await page.clock.runFor(600);
+  v = await view(page);
+  assert.deepEqual([v.steps, v.h], [['done', 'done', 'cur', '', ''], 'Your PTE study plan']);
+  assert.equal((await W(page)).step, 2);
+  // A change of mind on Language before the move: still only one step on.
+  await page.click('li[data-ws="0"]');
+  await page.click('[data-rl="Tamil"]');
+  await page.clock.runFor(100);
+  await page.click('[data-rl="English"]');
+  await page.clock.runFor(1000);
+  v = await view(page);
+  assert.deepEqual([v.steps[1], (await W(page)).rl], ['cur', 'English']);
+  await context.close();
+});
+
+test('required answers block Study plan and take the focus; details need a name and a number, in that order', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(2) } });
+  await page.selectOption('#wf_testType', 'Academic');
+  await page.selectOption('#wf_target', '6.5');
+  await page.selectOption('#wf_target', '');
+  assert.equal((await W(page)).v['IELTS.target'], '');
+  await page.click('#wnext');
+  let v = await view(page);
+  assert.deepEqual([v.steps[2], v.msg, v.focus], ['cur', 'Please answer the questions marked with *.', 'wf_target']);
+  await page.selectOption('#wf_target', '7.0');
+  await page.click('#wnext');
+  v = await view(page);
+  assert.deepEqual([v.steps[2], v.focus], ['cur', 'wf_current']);
+  await page.selectOption('#wf_current', 'Advanced');
+  await page.click('#wnext');
+  v = await view(page);
+  assert.deepEqual([v.steps[3], v.msg, v.h], ['cur', '', 'How can we contact you?']);
+
+  await page.fill('#w_nm', '   ');
+  await page.click('#wnext');
+  v = await view(page);
+  assert.deepEqual([v.steps[3], v.msg, v.focus], ['cur', 'Please enter your name and WhatsApp number to continue.', 'w_nm']);
+  await page.fill('#w_nm', 'Kasun');
+  await page.fill('#w_wa', ' ');
+  await page.click('#wnext');
+  assert.equal((await view(page)).focus, 'w_wa');
+  await page.fill('#w_wa', '0712345678');
+  await page.fill('#w_em', 'no-at-sign');
+  await page.click('#wnext');
+  v = await view(page);
+  assert.deepEqual([v.steps[4], v.next, v.h], ['cur', false, 'Check your registration']);
+  // Back and the step list go back without a check; current and later steps do nothing.
+  await page.click('li[data-ws="4"]');
+  assert.equal((await view(page)).steps[4], 'cur');
+  await page.click('li[data-ws="1"]');
+  assert.equal((await view(page)).steps[1], 'cur');
+  await page.click('li[data-ws="3"]');
+  assert.equal((await view(page)).steps[1], 'cur');
+  await context.close();
+});
+
+test('a complete IELTS registration: ticks in option order, review as stored, the nineteen-line message trimmed', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  await page.click('#wnext');
+  await page.click('[data-co="IELTS"]');
+  await stepIs(page, 2);
+  await page.selectOption('#wf_testType', 'Academic');
+  await page.selectOption('#wf_target', '6.5');
+  await page.selectOption('#wf_current', 'Intermediate');
+  await page.check('label.chk:has-text("Writing") input');
+  await page.check('label.chk:has-text("Speaking") input');
+  // Ticking saves without redrawing: the box keeps the focus.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'wf_skills_1');
+  assert.deepEqual((await W(page)).v['IELTS.skills'], ['Speaking', 'Writing']);
+  assert.deepEqual(await page.$$eval('#wb .chk', ls => ls.map(l => l.classList.contains('on'))), [false, true, false, true]);
+  // The answers of another course stay stored beside these, but only these are sent.
+  await page.click('#wback');
+  await page.click('[data-co="PTE"]');
+  await stepIs(page, 2);
+  await page.selectOption('#wf_current', 'Beginner');
+  await page.click('#wback');
+  await page.click('[data-co="IELTS"]');
+  await stepIs(page, 2);
+  assert.equal(await page.inputValue('#wf_current'), 'Intermediate');
+  await page.click('#wnext');
+  await page.fill('#w_nm', '  Nimali Perera ');
+  await page.focus('#w_wa');
+  await page.keyboard.type(' 077 123 4567  ');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'w_wa');
+  await page.selectOption('#w_tm', 'Evening');
+  await page.click('#wnext');
+  await stepIs(page, 4);
+
+  assert.deepEqual(await review(page), [
+    ['Selected course', 'IELTS'], ['Which IELTS test?', 'Academic'], ['Target overall band score', '6.5'],
+    ['Current English level', 'Intermediate'], ['Skills you want to improve', 'Speaking, Writing'],
+    ['When do you plan to take the test?', 'Not specified'], ['Full name', '  Nimali Perera '],
+    ['WhatsApp', ' 077 123 4567  '], ['Email address (optional)', 'Not provided'],
+    ['District / current country', 'Not provided'], ['Best time to contact you', 'Evening'],
+    ['Anything else you would like us to know? (optional)', 'None'], ['Course fee', 'Rs. 35,000/=']]);
+  const expected = [
+    'QUORVALE GLOBAL — COURSE REGISTRATION', '', 'Preferred language: English', 'Course: IELTS',
+    'Which IELTS test?: Academic', 'Target overall band score: 6.5', 'Current English level: Intermediate',
+    'Skills you want to improve: Speaking, Writing', 'When do you plan to take the test?: Not specified', '',
+    'Name: Nimali Perera', 'WhatsApp: 077 123 4567', 'Email: Not provided', 'District/Country: Not provided',
+    'Best time to contact: Evening', 'Additional notes: None', 'Course fee displayed: Rs. 35,000/=', '',
+    'Please contact me with course details and next steps.'].join('\n');
+  assert.equal(await linkMsg(page), expected);
+  const s = await W(page);
+  assert.equal(s.v['PTE.current'], 'Beginner');
+  assert.equal(s.nm, '  Nimali Perera ');
+  assert.ok((await page.textContent('#wsend')).includes('Send registration on WhatsApp · 077 123 4567'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('notes keep their line breaks and an empty tick list reads Not specified', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(3, {
+    course: 'Spoken English', nm: 'A', wa: '1', em: ' a@b.lk ', pl: ' Jaffna',
+    cm: '\nFirst line\nsecond line  ', v: { 'Spoken English.goal': 'Need guidance', 'Spoken English.current': 'Advanced', 'Spoken English.skills': [] } }) } });
+  assert.equal(await page.inputValue('#w_cm'), '\nFirst line\nsecond line  ');
+  await page.click('#wnext');
+  const r = Object.fromEntries(await review(page));
+  assert.equal(r['What would you like to improve?'], 'Not specified');
+  assert.equal(r['Email address (optional)'], ' a@b.lk ');
+  const msg = (await linkMsg(page)).split('\n');
+  assert.deepEqual(msg.slice(4, 9), ['Your main speaking goal: Need guidance', 'Your current English level: Advanced',
+    'What would you like to improve?: Not specified', 'Preferred class format: Not specified', 'When would you like to start?: Not specified']);
+  assert.deepEqual(msg.slice(12, 17), ['Email: a@b.lk', 'District/Country: Jaffna', 'Best time to contact: Not specified',
+    'Additional notes: First line', 'second line']);
+  assert.equal(msg.length, 20);
+  await context.close();
+});
+
+test('reloading on Review reopens Your details, which checks again', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(4, { nm: 'Ann', wa: '0771112223' }));
+  await page.reload();
+  let v = await view(page);
+  assert.deepEqual([v.steps[3], v.pct, v.h], ['cur', 'Step 4 of 5 · 80% complete', 'How can we contact you?']);
+  await page.fill('#w_nm', '');
+  await page.click('#wnext');
+  v = await view(page);
+  assert.deepEqual([v.steps[3], v.focus], ['cur', 'w_nm']);
+  await context.close();
+});
+
+test('stored records are checked by shape: unknown course, missing answers map, fields of the wrong type', async () => {
+  const cases = [
+    // [stored, step shown, course, what else must hold]
+    [state(2, { course: 'French', v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' }), 2, 'IELTS',
+      s => s.nm === 'Ravi' && s.v['PTE.target'] === '76+' && s.v['IELTS.testType'] === 'General Training'],
+    [JSON.stringify({ step: 3, rl: 'Tamil', nm: 'X' }), 0, 'IELTS', s => s.rl === 'English' && s.nm === ''],
+    [JSON.stringify({ step: 3, v: [] }), 0, 'IELTS', s => s.nm === ''],
+    [JSON.stringify({ step: 3, v: {} }), 3, 'IELTS', s => s.nm === '' && s.rl === 'English'],
+    [JSON.stringify({ step: '2', rl: 5, course: null, v: { 'IELTS.skills': [1, 'Reading', null], 'IELTS.target': 7 }, nm: 7, wa: {}, em: [], tm: true, cm: null }),
+      0, 'IELTS', s => s.nm === '' && s.wa === '' && s.cm === '' && s.rl === 'English' &&
+        JSON.stringify(s.v) === '{"IELTS.skills":["Reading"]}'],
+    [JSON.stringify({ step: -1, v: {} }), 0, 'IELTS', () => true],
+    [JSON.stringify({ step: 2.5, v: {}, course: 'JLPT N4' }), 0, 'JLPT N4', () => true],
+    ['[1,2]', 0, 'IELTS', () => true],
+    ['"text"', 0, 'IELTS', () => true],
+    ['{broken', 0, 'IELTS', () => true],
+  ];
+  for (const [stored, step, course, more] of cases) {
+    const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: stored } });
+    assert.equal((await view(page)).steps[step], 'cur', stored);
+    // A move saves the repaired record.
+    await page.click(step ? 'li[data-ws="1"]' : '#wnext');
+    const s = await W(page);
+    assert.equal(s.course, course, stored);
+    assert.ok(more(s), stored + ' -> ' + JSON.stringify(s));
+    assert.deepEqual(errors, [], stored);
+    await context.close();
+  }
+  // The details check on a record that had no name: the message, not an error.
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: '{"step":3,"v":{},"wa":"077"}' } });
+  await page.click('#wnext');
+  assert.deepEqual([(await view(page)).msg, (await view(page)).focus], ['Please enter your name and WhatsApp number to continue.', 'w_nm']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('Sinhala couples the page, Tamil does not, and the page language never changes the wizard language', async () => {
+  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  await page.click('[data-rl="Sinhala"]');
+  await stepIs(page, 1);
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_lang')), '"si"');
+  let v = await view(page);
+  assert.deepEqual([v.pct, v.h, v.nextText], ['පියවර 2 / 5 · 40% සම්පූර්ණයි', 'ඔබ සූදානම් වීමට කැමති කුමක් සඳහාද?', 'ඉදිරියට →']);
+  assert.equal(await page.textContent('[data-co="PTE"] small'), 'පරිගණකය මත පැවැත්වෙන ඉංග්‍රීසි විභාගය සඳහා සූදානම් වීම');
+
+  await page.click('#wback');
+  await page.click('[data-rl="Tamil"]');
+  await stepIs(page, 1);
+  assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  v = await view(page);
+  assert.deepEqual([v.pct, v.h, v.backText], ['படி 2 / 5 · 40% நிறைவு', 'நீங்கள் எதற்குத் தயாராக விரும்புகிறீர்கள்?', '← பின்செல்லவும்']);
+  // Tamil shows the English descriptions; the view's own heading follows the page (Sinhala).
+  assert.equal(await page.textContent('[data-co="PTE"] small'), 'Computer-based English test preparation');
+  assert.equal(await page.textContent('[data-i18n="cr_eye"]'), 'ඔන්ලයින් ලියාපදිංචිය');
+  assert.equal(await page.getAttribute('.wiz', 'lang'), 'ta');
+
+  await page.click('#lang-en');
+  v = await view(page);
+  assert.deepEqual([v.h, (await W(page)).rl], ['நீங்கள் எதற்குத் தயாராக விரும்புகிறீர்கள்?', 'Tamil']);
+  assert.equal(await page.textContent('[data-i18n="cr_eye"]'), 'Online registration');
+  // English on a Sinhala page brings the page back to English.
+  await page.click('#lang-si');
+  await page.click('#wback');
+  await page.click('[data-rl="English"]');
+  await stepIs(page, 1);
+  assert.equal(await page.getAttribute('html', 'lang'), 'en');
+  assert.equal((await view(page)).h, 'What would you like to prepare for?');
+  await context.close();
+});

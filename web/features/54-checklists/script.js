@@ -1,0 +1,106 @@
+// Progress checklists: the five onboarding steps (#start) and the six lessons of Spoken English
+// Foundations (#lms). Ticks live in storage as lists by position: true ticked, false unticked,
+// null or absent never set. Other features tick an onboarding step through tickOb.
+
+const OB = [
+  ['Join the class WhatsApp group', 'පන්තියේ WhatsApp සමූහයට එක්වන්න'],
+  ['Take the free lesson', 'නොමිලේ පාඩම කරන්න'],
+  ['Send your application', 'ඔබේ අයදුම්පත යවන්න'],
+  ['Pick your timetable slot', 'කාලසටහනෙන් ඔබේ පන්ති වේලාව තෝරන්න'],
+  ['Download your IELTS or PTE book', 'ඔබේ IELTS හෝ PTE පොත බාගත කරගන්න'],
+];
+
+// The lessons: English title (English on both languages), English and Sinhala description.
+const L = [
+  ['Welcome and goals', 'Set your speaking goal and meet the course.',
+    'ඔබේ කතා කිරීමේ ඉලක්කය තීරණය කරලා, පාඨමාලාව ගැන දැනගන්න.'],
+  ['Greetings and introductions', 'Say hello and introduce yourself.',
+    'ආචාර කරලා, ඔබව හඳුන්වා දෙන්න.'],
+  ['Everyday questions', 'Ask and answer common questions.',
+    'නිතර අහන ප්‍රශ්න අහන්නත්, ඒවාට උත්තර දෙන්නත් පුරුදු වෙන්න.'],
+  ['Pronunciation basics', 'Stress, rhythm and clear sounds.',
+    'වචනවල බර තැබීම, රිද්මය සහ පැහැදිලි උච්චාරණය.'],
+  ['Telling short stories', 'Describe your day in order.',
+    'ඔබේ දවස සිදු වූ පිළිවෙළටම විස්තර කරන්න.'],
+  ['Final speaking task', 'Record a one-minute talk.',
+    'මිනිත්තුවක කතාවක් පටිගත කරන්න.'],
+];
+
+// A stored tick list. Anything but a list (a number, a text, a record) reads as an empty list,
+// so a tick never writes into something that is not one.
+function ticks(key) {
+  const v = st(key);
+  return Array.isArray(v) ? v : [];
+}
+
+// How many of the first n positions are ticked (entries past the list's length are not counted).
+function ticked(list, n) {
+  let k = 0;
+  for (let i = 0; i < n; i++) if (list[i] === true) k++;
+  return k;
+}
+
+// Ticks onboarding step i for a feature that saw the learner do it.
+function tickOb(i) {
+  const ob = ticks('ob');
+  ob[i] = true;
+  st('ob', ob);
+  renderChecklists();
+}
+
+function ring(el, txt, n, t) {
+  if (el) el.style.setProperty('--p', String(n / t * 100));
+  if (txt) txt.textContent = n + '/' + t;
+}
+
+function ckItem(id, i, on, inner) {
+  return '<label class="ck' + (on ? ' done' : '') + '"><input type="checkbox" id="' + id + i + '" data-i="' + i + '"' +
+    (on ? ' checked' : '') + '>' + inner + '</label>';
+}
+
+function renderChecklists() {
+  const ob = ticks('ob');
+  const ol = $('ol');
+  if (ol) ol.innerHTML = OB.map((o, i) => ckItem('ob', i, ob[i] === true, '<span class="t">' + esc(tr(o[0], o[1])) + '</span>')).join('');
+  ring($('obr'), $('obt'), ticked(ob, OB.length), OB.length);
+
+  const lm = ticks('lms');
+  const ll = $('ll');
+  if (ll) {
+    ll.innerHTML = L.map((l, i) => ckItem('lm', i, lm[i] === true,
+      '<span><span class="t"><b>' + esc(tr('Lesson ', 'පාඩම ')) + (i + 1) + ':</b> ' + esc(l[0]) + '</span>' +
+      '<small>' + esc(tr(l[1], l[2])) + '</small></span>')).join('');
+  }
+  const n = ticked(lm, L.length);
+  ring($('lmr'), $('lmt'), n, L.length);
+  const lt = $('lt');
+  if (lt) lt.textContent = lang === 'si' ? n + ' / ' + L.length + ' පාඩම් අවසන්' : n + ' of ' + L.length + ' lessons complete';
+}
+
+// A hand tick or untick: store it, burst from a ticked box, redraw. The redraw replaces the
+// boxes, so keyboard focus moves to the new box in the same place.
+function onTick(e, key) {
+  const box = e.target;
+  if (!box.matches('input[data-i]')) return;
+  const list = ticks(key);
+  list[+box.getAttribute('data-i')] = box.checked;
+  st(key, list);
+  if (box.checked) burst(box);
+  const focused = document.activeElement === box;
+  renderChecklists();
+  const again = $(box.id);
+  if (focused && again) again.focus({ preventScroll: true });
+}
+
+if ($('ol')) $('ol').addEventListener('change', e => onTick(e, 'ob'));
+if ($('ll')) {
+  $('ll').addEventListener('change', e => {
+    onTick(e, 'lms');
+    if (ticked(ticks('lms'), L.length) === L.length) toast(tr('Course complete. Congratulations!', 'පාඨමාලාව සම්පූර්ණයි. සුබ පැතුම්!'));
+  });
+}
+
+// Ticks made in another window of the app show here too.
+window.addEventListener('storage', e => {
+  if (e.key === null || e.key === 'vel_ob' || e.key === 'vel_lms') renderChecklists();
+});

@@ -1,0 +1,469 @@
+// Course registration wizard (#courses): Language, Course, Study plan, Your details, Review.
+// It ends in a plain English message for the school's WhatsApp. The state W is written whole
+// under "wiz2" after every change; the wizard language (W.rl) is its own, apart from the page's.
+
+// Settings: the partner's website and the greeting of its "message us" link.
+const PARTNER_WEB = 'https://quorvaleglobal.com/';
+const PARTNER_MSG = 'Hello Quorvale Global, I would like more information about your courses.';
+// The school's number as dialled at home: a leading 0, grouped 3, 3 and 4 ("077 123 4567").
+const WA_LOCAL = ('0' + CFG.wa.replace(/^94/, '')).replace(/^(\d{3})(\d{3})(\d+)$/, '$1 $2 $3');
+
+// The seven courses in display order. ds is the Sinhala description; an empty fee is given on request.
+const COURSES = [
+  { id: 'IELTS', sym: 'IEL', d: 'Academic or General Training',
+    ds: 'Academic හෝ General Training', fee: 'Rs. 35,000/=' },
+  { id: 'PTE', sym: 'PTE', d: 'Computer-based English test preparation',
+    ds: 'පරිගණකය මත පැවැත්වෙන ඉංග්‍රීසි විභාගය සඳහා සූදානම් වීම', fee: 'Rs. 35,000/=' },
+  { id: 'Spoken English', sym: 'SPE', d: 'Practical speaking, fluency, confidence and everyday communication',
+    ds: 'ප්‍රායෝගිකව කතා කිරීම, චතුර බව, ආත්ම විශ්වාසය සහ එදිනෙදා සන්නිවේදනය', fee: '' },
+  { id: 'EPS-TOPIK', sym: '한국', d: 'Korean language test preparation for the employment system',
+    ds: 'රැකියා ක්‍රමය යටතේ කොරියානු භාෂා විභාගය සඳහා සූදානම් වීම', fee: '' },
+  { id: 'JFT-Basic', sym: '日本', d: 'Japanese language preparation for everyday communication',
+    ds: 'එදිනෙදා සන්නිවේදනය සඳහා ජපන් භාෂා පුහුණුව', fee: '' },
+  { id: 'JLPT N5', sym: 'N5', d: 'Japanese Language Proficiency Test, beginner level',
+    ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, ආරම්භක මට්ටම', fee: '' },
+  { id: 'JLPT N4', sym: 'N4', d: 'Japanese Language Proficiency Test, elementary level',
+    ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, ප්‍රාථමික මට්ටම', fee: '' },
+];
+// The language of a course tag's script, so that the reader picks the right face and voice.
+const SYM_LANG = { 'EPS-TOPIK': 'ko', 'JFT-Basic': 'ja' };
+
+// Option lists shared between courses (ranges with an en dash).
+const LV = ['Beginner', 'Elementary', 'Intermediate', 'Upper-intermediate', 'Advanced', 'Not sure'];
+const FMT = ['Live online classes', 'Recorded lessons', 'Both live and recorded', 'Please advise'];
+const TL4 = ['As soon as possible', '1–3 months', '3–6 months', 'Flexible / not decided'];
+const SES = ['Next available session', 'Later this year', 'Next year', 'Not decided'];
+const SKILLS = ['Listening', 'Speaking', 'Reading', 'Writing'];
+const TEST_TL = ['Within 1 month', '1–3 months', '3–6 months', 'Not decided'];
+
+// A drop-down question (required when req is 1) and a tick-list question.
+function qSel(id, label, options, req) {
+  return req ? { id: id, label: label, type: 'select', options: options, req: 1 } : { id: id, label: label, type: 'select', options: options };
+}
+function qMulti(id, label, options) { return { id: id, label: label, type: 'multi', options: options }; }
+
+// Each course's study-plan questions, in order. An answer is stored under "course.question".
+const DEFS = {
+  'IELTS': [
+    qSel('testType', 'Which IELTS test?', ['Academic', 'General Training', 'Not sure yet'], 1),
+    qSel('target', 'Target overall band score', ['5.0', '5.5', '6.0', '6.5', '7.0', '7.5+', 'Not sure yet'], 1),
+    qSel('current', 'Current English level', LV, 1),
+    qMulti('skills', 'Skills you want to improve', SKILLS),
+    qSel('timeline', 'When do you plan to take the test?', TEST_TL),
+  ],
+  'PTE': [
+    qSel('testType', 'Which PTE test?', ['PTE Academic', 'PTE Academic UKVI', 'PTE Core', 'Not sure yet'], 1),
+    qSel('target', 'Target overall score', ['36–49', '50–58', '59–65', '66–75', '76+', 'Not sure yet'], 1),
+    qSel('current', 'Current English level', LV, 1),
+    qMulti('skills', 'Skills you want to improve', SKILLS),
+    qSel('timeline', 'When do you plan to take the test?', TEST_TL),
+  ],
+  'Spoken English': [
+    qSel('goal', 'Your main speaking goal', ['Speak confidently in everyday situations',
+      'Improve fluency and pronunciation', 'Improve English for work or interviews',
+      'Build English from the basics', 'Improve grammar and vocabulary', 'Need guidance'], 1),
+    qSel('current', 'Your current English level', LV, 1),
+    qMulti('skills', 'What would you like to improve?', ['Speaking confidence', 'Fluency', 'Pronunciation',
+      'Grammar', 'Vocabulary', 'Listening']),
+    qSel('format', 'Preferred class format', FMT),
+    qSel('timeline', 'When would you like to start?', ['As soon as possible', 'Within 1 month', '1–3 months',
+      'Flexible / not decided']),
+  ],
+  'EPS-TOPIK': [
+    qSel('goal', 'Your main goal', ['Prepare for EPS-TOPIK', 'Build Korean basics first',
+      'Improve listening and reading', 'Need guidance'], 1),
+    qSel('level', 'Current Korean level', ['Complete beginner', 'Know the Korean alphabet (Hangul)',
+      'Basic vocabulary and grammar', 'Already studying for EPS-TOPIK', 'Not sure'], 1),
+    qSel('timeline', 'Preferred preparation timeline', TL4),
+    qSel('format', 'Preferred class format', FMT),
+  ],
+  'JFT-Basic': [
+    qSel('goal', 'Your main goal', ['Prepare for JFT-Basic', 'Learn Japanese from the beginning',
+      'Improve everyday Japanese communication', 'Need guidance'], 1),
+    qSel('level', 'Current Japanese level', ['Complete beginner', 'Know some Hiragana / Katakana',
+      'Basic vocabulary and grammar', 'Have studied Japanese before', 'Not sure'], 1),
+    qSel('timeline', 'Preferred preparation timeline', TL4),
+    qSel('format', 'Preferred class format', FMT),
+  ],
+  'JLPT N5': [
+    qSel('goal', 'Your main goal', ['Prepare for JLPT N5', 'Start learning Japanese from zero',
+      'Build vocabulary and grammar', 'Need guidance'], 1),
+    qSel('level', 'Current Japanese level', ['Complete beginner', 'Know some Hiragana / Katakana',
+      'Know basic words', 'Studied Japanese before'], 1),
+    qSel('timeline', 'Which exam session are you aiming for?', SES),
+    qSel('format', 'Preferred class format', FMT),
+  ],
+  'JLPT N4': [
+    qSel('goal', 'Your main goal', ['Prepare for JLPT N4', 'Strengthen N5-level basics first',
+      'Improve grammar and reading', 'Need guidance'], 1),
+    qSel('level', 'Your current Japanese study level', ['Passed JLPT N5', 'Studied N5 but not taken exam',
+      'Know basic Japanese, no exam yet', 'Not sure if ready for N4'], 1),
+    qSel('timeline', 'Which exam session are you aiming for?', SES),
+    qSel('format', 'Preferred class format', FMT),
+  ],
+};
+
+// The Language step's three options: the same nine texts in every wizard language.
+const WLANGS = [
+  { rl: 'English', code: 'en', tag: 'EN', name: 'English', cap: 'Continue in English' },
+  { rl: 'Sinhala', code: 'si', tag: 'සිං', name: 'සිංහල', cap: 'සිංහලෙන් ඉදිරියට යන්න' },
+  { rl: 'Tamil', code: 'ta', tag: 'தமிழ்', name: 'தமிழ்', cap: 'தமிழில் தொடரவும்' },
+];
+// The Study plan heading around the course id.
+const PLAN_H = {
+  English: ['Your ', ' study plan'],
+  Sinhala: ['ඔබේ ', ' ඉගෙනුම් සැලැස්ම'],
+  Tamil: ['உங்கள் ', ' படிப்புத் திட்டம்'],
+};
+const CONTACT_TIMES = ['Morning', 'Afternoon', 'Evening', 'Any time'];
+
+const W0 = { step: 0, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '' };
+// The record's text fields; a stored one that is not text takes its default.
+const W_TEXT = ['rl', 'course', 'nm', 'wa', 'em', 'pl', 'tm', 'cm'];
+
+function own(o, k) { return Object.prototype.hasOwnProperty.call(o, k); }
+function isRec(x) { return x !== null && typeof x === 'object' && !Array.isArray(x); }
+
+// The wizard state from a stored value, checked by shape. Not a record, or no answers map:
+// the defaults. Otherwise each field of the wrong type takes its default, answers that are
+// neither text nor a list of texts are dropped, the Review step reopens on Your details and an
+// unknown course becomes IELTS. Never throws.
+function wFrom(s) {
+  const w = JSON.parse(JSON.stringify(W0));
+  if (!isRec(s) || !isRec(s.v)) return w;
+  W_TEXT.forEach(k => { if (typeof s[k] === 'string') w[k] = s[k]; });
+  if (Number.isInteger(s.step) && s.step >= 0) w.step = Math.min(s.step, 3);
+  if (!own(DEFS, w.course)) w.course = 'IELTS';
+  Object.keys(s.v).forEach(k => {
+    const a = s.v[k];
+    if (k === '__proto__') return;
+    if (typeof a === 'string') w.v[k] = a;
+    else if (Array.isArray(a)) w.v[k] = a.filter(x => typeof x === 'string');
+  });
+  return w;
+}
+
+let W = wFrom(st('wiz2'));
+
+function saveW() { st('wiz2', W); }
+
+// A wizard text in the wizard language; English when the language or the key has none.
+function WT(k) {
+  const r = own(WI, W.rl) ? WI[W.rl] : null;
+  return r && own(r, k) ? r[k] : WI.English[k];
+}
+
+function cObj() { return COURSES.find(c => c.id === W.course) || COURSES[0]; }
+function feeOf(c) { return c.fee || WT('contact'); }
+function feeEn() { return cObj().fee || 'Contact for fee'; }
+function fLabel(q) {
+  const f = own(FL, W.rl) ? FL[W.rl] : null;
+  return f && own(f, q.id) ? f[q.id] : q.label;
+}
+function qs() { return DEFS[cObj().id]; }
+function ans(q) { return W.v[cObj().id + '.' + q.id]; }
+
+// The shown text of the current course's answer; unanswered reads "Not specified" (en) or ns.
+function valText(q, en) {
+  const a = ans(q);
+  const t = Array.isArray(a) ? a.join(', ') : typeof a === 'string' ? a : '';
+  return t || (en ? 'Not specified' : WT('ns'));
+}
+
+function wCode() {
+  const l = WLANGS.find(x => x.rl === W.rl);
+  return l ? l.code : 'en';
+}
+
+// ---- Drawing ----
+
+function stepBody() {
+  const c = cObj();
+  const head = (h, sub) => '<h3 tabindex="-1">' + esc(h) + '</h3><p class="sub">' + esc(sub) + '</p>';
+  if (W.step === 0) {
+    return head(WT('langTitle'), WT('langSub')) + '<div class="opts-g">' + WLANGS.map(l => {
+      const on = l.rl === W.rl;
+      return '<button type="button" class="opt big' + (on ? ' sel' : '') + '" data-rl="' + l.rl + '" lang="' + l.code +
+        '" aria-pressed="' + on + '"><span class="tag">' + esc(l.tag) + '</span><b>' + esc(l.name) + '</b><small>' +
+        esc(l.cap) + '</small></button>';
+    }).join('') + '</div>';
+  }
+  if (W.step === 1) {
+    return head(WT('courseTitle'), WT('courseSub')) + '<div class="opts-g">' + COURSES.map(o => {
+      const on = o.id === W.course;
+      const sl = SYM_LANG[o.id];
+      return '<button type="button" class="opt' + (on ? ' sel' : '') + '" data-co="' + esc(o.id) + '" aria-pressed="' + on + '">' +
+        '<span class="tag"' + (sl ? ' lang="' + sl + '"' : '') + '>' + esc(o.sym) + '</span><b lang="en">' + esc(o.id) + '</b>' +
+        '<small' + (W.rl === 'Sinhala' ? '>' + esc(o.ds) : ' lang="en">' + esc(o.d)) + '</small>' +
+        '<span class="fee">' + esc(feeOf(o)) + '</span></button>';
+    }).join('') + '</div>';
+  }
+  if (W.step === 2) {
+    const ph = own(PLAN_H, W.rl) ? PLAN_H[W.rl] : PLAN_H.English;
+    return head(ph[0] + c.id + ph[1], WT('planSub')) + '<div class="wgrid">' + qs().map(planField).join('') + '</div>' +
+      '<div class="feebox"><span><small>' + esc(WT('fee')) + '</small><b>' + esc(feeOf(c)) + '</b></span><small>' +
+      esc(WT(c.fee ? 'feeNoteA' : 'feeNoteB')) + '</small></div>';
+  }
+  if (W.step === 3) {
+    const inp = (k, type, extra) => '<input class="inp" id="w_' + k + '" data-k="' + k + '" type="' + type + '" value="' +
+      esc(W[k]) + '"' + extra + '>';
+    const lab = (k, key) => '<label for="w_' + k + '">' + esc(WT(key)) + '</label>';
+    return head(WT('detailsTitle'), WT('detailsSub')) + '<div class="wgrid">' +
+      '<div class="fld full">' + lab('nm', 'name') + inp('nm', 'text', ' autocomplete="name" aria-required="true"') + '</div>' +
+      '<div class="fld">' + lab('wa', 'phone') + inp('wa', 'tel', ' autocomplete="tel" inputmode="tel" placeholder="07X XXX XXXX" aria-required="true" aria-describedby="w_wa_h"') +
+        '<small class="hint" id="w_wa_h">' + esc(WT('phoneHint')) + '</small></div>' +
+      '<div class="fld">' + lab('em', 'email') + inp('em', 'email', ' autocomplete="email" placeholder="yourname@example.com"') + '</div>' +
+      '<div class="fld">' + lab('pl', 'location') + inp('pl', 'text', ' placeholder="Colombo, Sri Lanka"') + '</div>' +
+      '<div class="fld">' + lab('tm', 'contactTime') + '<select class="inp" id="w_tm" data-k="tm"><option value="">' +
+        esc(WT('choose')) + '</option>' + CONTACT_TIMES.map(t => '<option' + (t === W.tm ? ' selected' : '') + ' lang="en">' + t + '</option>').join('') + '</select></div>' +
+      // The line break after the tag keeps a leading line break of the notes (the parser drops one).
+      '<div class="fld full">' + lab('cm', 'message') + '<textarea class="inp" id="w_cm" data-k="cm" rows="3">\n' + esc(W.cm) + '</textarea></div>' +
+      '</div>';
+  }
+  return reviewBody();
+}
+
+function planField(q) {
+  const req = q.req ? ' *' : '';
+  const a = ans(q);
+  if (q.type === 'multi') {
+    const list = Array.isArray(a) ? a : [];
+    return '<div class="fld full"><label for="wf_' + q.id + '_0" id="wl_' + q.id + '">' + esc(fLabel(q)) + req + '</label>' +
+      '<div class="chk-g" role="group" aria-labelledby="wl_' + q.id + '">' + q.options.map((o, i) => {
+        const on = list.indexOf(o) >= 0;
+        return '<label class="chk' + (on ? ' on' : '') + '" lang="en"><input type="checkbox" id="wf_' + q.id + '_' + i + '" data-m="' + q.id +
+          '" value="' + esc(o) + '"' + (on ? ' checked' : '') + '>' + esc(o) + '</label>';
+      }).join('') + '</div></div>';
+  }
+  return '<div class="fld"><label for="wf_' + q.id + '">' + esc(fLabel(q)) + req + '</label>' +
+    '<select class="inp" id="wf_' + q.id + '" data-f="' + q.id + '"' + (q.req ? ' aria-required="true"' : '') + '>' +
+    '<option value="">' + esc(WT('choose')) + '</option>' + q.options.map(o =>
+      '<option value="' + esc(o) + '"' + (o === a ? ' selected' : '') + ' lang="en">' + esc(o) + '</option>').join('') + '</select></div>';
+}
+
+// A filled speech bubble with its tail at the lower left.
+const WA_GLYPH = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path fill="currentColor" d="M12 2.6a9.4 9.4 0 0 0-8.1 14.2L2.6 21.4l4.7-1.3A9.4 9.4 0 1 0 12 2.6Z"/></svg>';
+
+function reviewBody() {
+  const c = cObj();
+  const rows = [[WT('selCourse'), c.id]].concat(qs().map(q => [fLabel(q), valText(q, false)]), [
+    [WT('name').replace(/ \*$/, ''), W.nm],
+    ['WhatsApp', W.wa],
+    [WT('email'), W.em || WT('np')],
+    [WT('location'), W.pl || WT('np')],
+    [WT('contactTime'), W.tm || WT('ns')],
+    [WT('message'), W.cm || WT('none')],
+    [WT('fee'), feeOf(c)],
+  ]);
+  return '<h3 tabindex="-1">' + esc(WT('reviewTitle')) + '</h3><p class="sub">' + esc(WT('reviewSub')) + '</p>' +
+    '<dl class="review">' + rows.map(r => '<div><dt>' + esc(r[0]) + '</dt><dd>' + esc(r[1]) + '</dd></div>').join('') + '</dl>' +
+    '<p class="note">' + esc(WT('notice')) + '</p>' +
+    '<div class="btns"><a id="wsend" class="btn btn-wa" href="' + esc(waLink()) + '" target="_blank" rel="noopener">' + WA_GLYPH +
+    '<span>' + esc(WT('send')) + ' · <span class="wno">' + WA_LOCAL + '</span></span></a>' +
+    '<button type="button" id="wcopy" class="btn btn-2">' + esc(WT('copy')) + '</button></div>' +
+    '<div class="panel moreinfo"><span class="eyebrow">' + esc(WT('more')) + '</span><b>' + esc(WT('chat')) + '</b>' +
+    '<span class="wa-no">WhatsApp: ' + WA_LOCAL + '</span><div class="btns">' +
+    '<a class="btn btn-2" href="' + esc(WA_BASE + CFG.wa + '?text=' + encodeURIComponent(PARTNER_MSG)) + '" target="_blank" rel="noopener">' +
+    esc(WT('msgUs')) + '</a><a class="btn btn-2" href="' + esc(PARTNER_WEB) + '" target="_blank" rel="noopener">' + esc(WT('web')) + ' ↗</a></div></div>';
+}
+
+// The step list: five steps and the progress line. Built once, then updated in place, so the
+// bars' fill moves from the old step to the new.
+function renderSteps() {
+  const ol = $('wsteps');
+  if (!ol) return;
+  if (ol.children.length !== 6) {
+    ol.innerHTML = [0, 1, 2, 3, 4].map(i => '<li data-ws="' + i + '"><i></i><span></span><b></b></li>').join('') +
+      '<li class="wpct" aria-hidden="true"></li>';
+  }
+  const names = WT('s');
+  for (let i = 0; i < 5; i++) {
+    const li = ol.children[i];
+    li.className = i < W.step ? 'done' : i === W.step ? 'cur' : '';
+    if (i === W.step) li.setAttribute('aria-current', 'step'); else li.removeAttribute('aria-current');
+    li.children[1].textContent = WT('step') + ' ' + (i + 1);
+    li.children[2].textContent = names[i];
+  }
+  ol.children[5].textContent = WT('step') + ' ' + (W.step + 1) + ' ' + WT('of') + ' 5 · ' + (W.step + 1) * 20 + '% ' + WT('complete');
+}
+
+// The pending sent note of the last send click; a render cancels it with the note itself.
+let sentTimer = 0;
+
+function renderWizard() {
+  const wb = $('wb');
+  if (!wb) return;
+  clearTimeout(sentTimer);
+  sentTimer = 0;
+  const panel = wb.closest('.wiz');
+  if (panel) panel.setAttribute('lang', wCode());
+  renderSteps();
+  wb.innerHTML = stepBody();
+  $('wm').textContent = '';
+  const back = $('wback'), next = $('wnext');
+  back.disabled = W.step === 0;
+  next.hidden = W.step === 4;
+  back.textContent = '← ' + WT('back');
+  next.textContent = WT('next') + ' →';
+}
+
+// Moves to step n and keeps the panel in sight. Focus that the redraw took away (from an
+// option or the forward button) goes to the new step's heading.
+function wGo(n) {
+  const panel = $('wb').closest('.wiz');
+  const had = panel.contains(document.activeElement);
+  W.step = Math.max(0, Math.min(4, Math.floor(Number(n)) || 0));
+  saveW();
+  renderWizard();
+  if (!panel.getClientRects().length) return;
+  if (had && !panel.contains(document.activeElement) || document.activeElement === $('wnext') && $('wnext').hidden) {
+    const h = $('wb').querySelector('h3');
+    if (h) h.focus({ preventScroll: true });
+  }
+  if (panel.getBoundingClientRect().top < 70) panel.scrollIntoView({ block: 'start', behavior: RM ? 'instant' : 'smooth' });
+}
+
+function answered(q) {
+  const a = ans(q);
+  return Array.isArray(a) ? a.length > 0 : typeof a === 'string' && a !== '';
+}
+
+// The check before a forward move: the required study-plan answers, then name and number.
+function wValid() {
+  const m = $('wm');
+  if (W.step === 2) {
+    const bad = qs().find(q => q.req && !answered(q));
+    if (bad) {
+      m.textContent = WT('errPlan');
+      const f = $('wf_' + bad.id) || $('wf_' + bad.id + '_0');
+      if (f) f.focus();
+      return false;
+    }
+  } else if (W.step === 3) {
+    const nm = W.nm.trim(), wa = W.wa.trim();
+    if (!nm || !wa) {
+      m.textContent = WT('errDetails');
+      const f = $(nm ? 'w_wa' : 'w_nm');
+      if (f) f.focus();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Typing and choosing in the body: copied into W and saved, without a redraw.
+function wInput(e) {
+  const t = e.target;
+  if (t.hasAttribute('data-k')) {
+    const k = t.getAttribute('data-k');
+    if (W_TEXT.indexOf(k) >= 0) W[k] = t.value;
+  } else if (t.hasAttribute('data-f')) {
+    W.v[cObj().id + '.' + t.getAttribute('data-f')] = t.value;
+  } else if (t.hasAttribute('data-m')) {
+    const id = t.getAttribute('data-m');
+    W.v[cObj().id + '.' + id] = Array.from($('wb').querySelectorAll('input[data-m]'))
+      .filter(b => b.getAttribute('data-m') === id && b.checked).map(b => b.value);
+    const l = t.closest('.chk');
+    if (l) l.classList.toggle('on', t.checked);
+  } else {
+    return;
+  }
+  saveW();
+}
+
+// A language or course option: store it, burst, redraw with the choice marked, and shortly
+// after move to the step after the one it was made on (a second choice goes no further).
+function wChoose(o) {
+  const from = W.step;
+  const rect = o.getBoundingClientRect();
+  const focused = document.activeElement === o;
+  let drawn = false;
+  if (o.hasAttribute('data-rl')) {
+    W.rl = o.getAttribute('data-rl');
+    saveW();
+    // Sinhala and English carry the page along (setLang redraws the wizard); Tamil does not.
+    if (W.rl === 'Sinhala' && lang !== 'si') { setLang('si'); drawn = true; }
+    if (W.rl === 'English' && lang !== 'en') { setLang('en'); drawn = true; }
+  } else {
+    W.course = o.getAttribute('data-co');
+    saveW();
+  }
+  burst({ getBoundingClientRect: () => rect });
+  if (!drawn) renderWizard();
+  if (focused) {
+    const sel = $('wb').querySelector('.opt.sel');
+    if (sel) sel.focus({ preventScroll: true });
+  }
+  setTimeout(() => { if (W.step !== from + 1) wGo(from + 1); }, RM ? 0 : 280);
+}
+
+// The registration message: English whatever the wizard language, typed values trimmed.
+function wizMsg() {
+  const c = cObj();
+  const lines = ['QUORVALE GLOBAL — COURSE REGISTRATION', '', 'Preferred language: ' + W.rl, 'Course: ' + c.id];
+  qs().forEach(q => lines.push(q.label + ': ' + valText(q, true)));
+  lines.push('',
+    'Name: ' + W.nm.trim(),
+    'WhatsApp: ' + W.wa.trim(),
+    'Email: ' + (W.em.trim() || 'Not provided'),
+    'District/Country: ' + (W.pl.trim() || 'Not provided'),
+    'Best time to contact: ' + (W.tm || 'Not specified'),
+    'Additional notes: ' + (W.cm.trim() || 'None'),
+    'Course fee displayed: ' + feeEn(),
+    '',
+    'Please contact me with course details and next steps.');
+  return lines.join('\n');
+}
+
+function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(wizMsg()); }
+
+// The send link, before the browser follows it: the address afresh, the onboarding tick, and
+// one sent note a moment later.
+function wSend(a) {
+  a.setAttribute('href', waLink());
+  tickOb(2);
+  if (sentTimer || $('wb').querySelector('.sent')) return;
+  sentTimer = setTimeout(() => {
+    sentTimer = 0;
+    const d = document.createElement('div');
+    d.className = 'sent';
+    d.textContent = WT('sentNote');
+    $('wb').appendChild(d);
+  }, 300);
+}
+
+function wCopy() {
+  const fail = () => toast('WhatsApp: ' + WA_LOCAL);
+  const ok = WT('copy') + ' ✓';
+  try {
+    navigator.clipboard.writeText(wizMsg()).then(() => toast(ok), fail);
+  } catch (e) { fail(); }
+}
+
+if ($('wb')) {
+  $('wb').addEventListener('input', wInput);
+  $('wb').addEventListener('change', wInput);
+  $('wb').addEventListener('click', e => {
+    const o = e.target.closest('[data-rl], [data-co]');
+    if (o) { wChoose(o); return; }
+    const a = e.target.closest('#wsend');
+    if (a) { wSend(a); return; }
+    if (e.target.closest('#wcopy')) wCopy();
+  });
+  $('wsteps').addEventListener('click', e => {
+    const li = e.target.closest('li.done');
+    if (li) wGo(li.getAttribute('data-ws'));
+  });
+  $('wback').addEventListener('click', () => wGo(W.step - 1));
+  $('wnext').addEventListener('click', () => { if (wValid()) wGo(W.step + 1); });
+
+  // The record is written whole, so a change made in another window of the app is taken over
+  // here (this window keeps its own step); neither window then undoes the other's answers.
+  window.addEventListener('storage', e => {
+    if (e.key !== null && e.key !== 'vel_wiz2') return;
+    const step = W.step;
+    W = wFrom(st('wiz2'));
+    W.step = step;
+    renderWizard();
+  });
+}
