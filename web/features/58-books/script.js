@@ -20,7 +20,7 @@ const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">
     fb.innerHTML =
       '<a class="fb-cover" href="' + file + '" target="_blank" rel="noopener" aria-label="Open the PDF">' +
       '<img src="images/ielts-42-cover.webp" alt="First page of IELTS Speaking Part 1: 42 Topics" width="360" height="509" loading="lazy">' +
-      '<span class="free" aria-hidden="true">FREE</span></a>' +
+      '<span class="free" aria-hidden="true"></span></a>' +
       '<div class="fb-body"><span class="eyebrow">IELTS · Speaking Part 1</span>' +
       '<h3>42 Topics &amp; Suggested Answers</h3>' +
       '<div class="fb-meta">' + FB_FACTS.map(f => '<span>' + esc(f) + '</span>').join('') + '</div>' +
