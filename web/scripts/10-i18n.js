@@ -38,8 +38,8 @@ function setLang(code) {
 
   // Script-built texts that follow the language.
   renderChecklists();
-  if (typeof renderWeek === 'function') renderWeek(); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
+  renderWeek();
+  tickNext();
   renderWizard();
   if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
   if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature

@@ -23,7 +23,7 @@ function show(id) {
   if (pill && HEADER) requestAnimationFrame(() => scrollStripTo(pill));
 
   if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave()); // eslint-disable-line no-undef -- lands with its feature
-  if (id === 'time' && typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
+  if (id === 'time') tickNext();
   if (id === 'learn') {
     if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
   } else if (typeof LPLAY !== 'undefined' && LPLAY && typeof stopPlay === 'function') { // eslint-disable-line no-undef -- lands with its feature

@@ -1,0 +1,91 @@
+// Free books: the featured panel's links tick the book step of onboarding (and nothing else in
+// the panel does), the saved file's name, the shelf's coming-soon toasts in the language of the
+// moment, panels that stay English, and fact pills that match the served book.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openPage } from './lib.mjs';
+
+const EN = { vel_lang: '"en"' };
+const FILE = 'books/ielts-speaking-part1-42-topics.pdf';
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// Keeps clicked links from opening a window or saving a file during the test.
+const holdLinks = page => page.evaluate(() => {
+  window.addEventListener('click', e => { if (e.target.closest('a')) e.preventDefault(); });
+});
+const ob = page => page.evaluate(() => localStorage.getItem('vel_ob'));
+
+test('the cover, download and open links tick the book step; the rest of the panel does not', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#books', storage: EN });
+  await holdLinks(page);
+  for (const sel of ['#fbook h3', '#fbook .fb-meta span', '#fbook .topics span', '#fbook .topics .more', '#fbook .eyebrow', '#fbook p']) {
+    await page.click(sel);
+    assert.equal(await ob(page), null, sel);
+  }
+  for (const sel of ['#fbook .fb-cover', '#fbook .dl-real', '#fbook .btn-2']) {
+    await page.evaluate(() => localStorage.setItem('vel_ob', '[true,false]'));
+    await page.click(sel);
+    assert.equal(await ob(page), '[true,false,null,null,true]', sel);
+  }
+  // A stored value that is not a list counts as an empty one.
+  for (const stored of ['4', '"done"', '{"4":false}', '{']) {
+    await page.evaluate(s => localStorage.setItem('vel_ob', s), stored);
+    await page.click('#fbook .dl-real');
+    assert.equal(await ob(page), '[null,null,null,null,true]', stored);
+  }
+  const links = await page.$$eval('#fbook a', as => as.map(a => [a.className, a.getAttribute('href'),
+    a.getAttribute('target'), a.getAttribute('rel'), a.getAttribute('download')]));
+  assert.deepEqual(links, [
+    ['fb-cover', FILE, '_blank', 'noopener', null],
+    ['btn btn-1 dl-real', FILE, null, null, 'IELTS-Speaking-Part1-42-Topics.pdf'],
+    ['btn btn-2', FILE, '_blank', 'noopener', null],
+  ]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('each shelf book answers "Coming soon" in the language of the moment; the panels stay English', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#books', storage: EN });
+  const panels = () => page.evaluate(() => document.getElementById('fbook').innerHTML + document.getElementById('bk').innerHTML);
+  const english = await panels();
+  const toastAfter = async i => {
+    await page.evaluate(() => { document.getElementById('toast').textContent = ''; });
+    await page.locator('#bk [data-soon]').nth(i).click();
+    return page.textContent('#toast');
+  };
+  assert.equal(await page.locator('#bk .book').count(), 4);
+  for (let i = 0; i < 4; i++) {
+    assert.equal(await toastAfter(i), 'This book is coming soon. Ask on WhatsApp for a copy.');
+  }
+  await page.click('#lang-si');
+  assert.equal(await panels(), english);
+  assert.notEqual(await page.textContent('[data-i18n="bk_h"]'), 'Study guides for IELTS and PTE.');
+  for (let i = 0; i < 4; i++) {
+    assert.match(await toastAfter(i), /^[\u0D80-\u0DFF\u200D\s.]+$/);
+  }
+  await page.click('#lang-en');
+  assert.equal(await toastAfter(2), 'This book is coming soon. Ask on WhatsApp for a copy.');
+  assert.equal(await ob(page), null, 'the shelf ticks nothing');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the fact pills state the served book\'s page count and size', async t => {
+  const { page, context } = await openPage(b.browser, { hash: '#books', storage: EN });
+  const book = await page.evaluate(async file => {
+    const r = await fetch(file);
+    if (!r.ok) return null;
+    const bytes = new Uint8Array(await r.arrayBuffer());
+    const text = new TextDecoder('latin1').decode(bytes);
+    return { size: bytes.length, pages: (text.match(/\/Type\s*\/Page(?![a-zA-Z])/g) || []).length };
+  }, FILE);
+  const pills = await page.$$eval('#fbook .fb-meta span', s => s.map(e => e.textContent));
+  await context.close();
+  if (!book) return t.skip('the book is not in this build');
+  assert.equal(pills[1], book.pages + ' pages');
+  const kb = Number(/^(\d+) KB$/.exec(pills[2])[1]);
+  assert.ok(Math.abs(kb - book.size / 1024) <= 1, `${pills[2]} for ${book.size} bytes`);
+});

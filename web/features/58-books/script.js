@@ -1,0 +1,46 @@
+// Free books: the featured book with its cover, facts and topics, and the shelf of books to
+// come. Both are built once at start; their texts are English in both page languages.
+
+const FB = CFG.books[0];
+
+// The featured book's facts as it is served: its format, page count, file size and price.
+const FB_FACTS = ['PDF', '32 pages', '490 KB', 'Free'];
+
+// Topics shown on the featured panel, in the book's order; "+28 more" completes the 42.
+const TOP = ['Name', 'Study and work', 'Hometown', 'Accommodation', 'Weather', 'Punctuality', 'TV programmes',
+  'Museums', 'Holidays', 'Films', 'Leisure time', 'Sports', 'Fruits', 'Reading'];
+
+const DL_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path d="M12 4v11m0 0-4.5-4.5M12 15l4.5-4.5M5 20h14" fill="none" stroke="currentColor" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/></svg>';
+const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><circle cx="12" cy="12" r="8.5" fill="none" stroke="currentColor" stroke-width="2"/><path d="M12 7.5V12l3 2" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>';
+
+(function renderBooks() {
+  const fb = $('fbook'), bk = $('bk');
+  if (fb) {
+    const file = esc(FB.file);
+    fb.innerHTML =
+      '<a class="fb-cover" href="' + file + '" target="_blank" rel="noopener" aria-label="Open the PDF">' +
+      '<img src="images/ielts-42-cover.webp" alt="First page of IELTS Speaking Part 1: 42 Topics" width="360" height="509" loading="lazy">' +
+      '<span class="free" aria-hidden="true"></span></a>' +
+      '<div class="fb-body"><span class="eyebrow">IELTS · Speaking Part 1</span>' +
+      '<h3>42 Topics &amp; Suggested Answers</h3>' +
+      '<div class="fb-meta">' + FB_FACTS.map(f => '<span>' + esc(f) + '</span>').join('') + '</div>' +
+      '<p class="lead">Common Part 1 questions on 42 everyday topics, each with suggested answers you can adapt to your own life.</p>' +
+      '<div class="topics">' + TOP.map(t => '<span>' + esc(t) + '</span>').join('') + '<span class="more">+28 more</span></div>' +
+      '<div class="btns"><a class="btn btn-1 dl-real" href="' + file + '" download="IELTS-Speaking-Part1-42-Topics.pdf">' + DL_SVG + 'Download PDF</a>' +
+      '<a class="btn btn-2" href="' + file + '" target="_blank" rel="noopener">Open in new tab</a></div></div>';
+    // Opening or saving the book ticks "Download your IELTS or PTE book".
+    fb.addEventListener('click', e => {
+      if (e.target.closest('a')) tickOb(4);
+    });
+  }
+  if (bk) {
+    bk.innerHTML = CFG.books.slice(1).map(b =>
+      '<div class="book"><div class="cover" style="--c1:' + esc(b.c1) + ';--c2:' + esc(b.c2) + '">' +
+      '<small>' + esc(b.tag) + ' · Free</small><b>' + esc(b.title) + '</b><span class="by">Dr. Orvend · Velorin</span></div>' +
+      '<p>' + esc(b.desc) + '</p>' +
+      '<button type="button" class="dl soon" data-soon>' + SOON_SVG + 'Coming soon</button></div>').join('');
+    bk.addEventListener('click', e => {
+      if (e.target.closest('[data-soon]')) toast(tr('This book is coming soon. Ask on WhatsApp for a copy.', 'මෙම පොත ළඟදීම ලැබෙනවා.'));
+    });
+  }
+})();
