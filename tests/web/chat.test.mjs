@@ -1,9 +1,13 @@
-// Little Dr. Orvend, the chat helper: its answers as one conversation table, the panel's
-// opening and closing, typed markup, the typing pause, Sinhala, the next class and Listen.
+// Little Dr. Orvend, the chat helper: its answers as one conversation table (typed markup
+// included), the typing pause, Sinhala, the next class, Listen, and the panel: opening and
+// closing, a reply's link on a narrow window, axe over the open panel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { launch, openPage } from './lib.mjs';
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const data = name => JSON.parse(readFileSync(new URL(`../../web/features/60-chat/data/${name}.json`, import.meta.url), 'utf8'));
 const TIPS = data('TIPS');
@@ -120,6 +124,10 @@ const TALK = [
   ['ielts', tip(0)],
   ['I want to pass the IELTS', ok('I want to pass the IELTS.')],
   ...[1, 2, 3, 4, 5, 6, 7, 0].map(i => [IELTS, tip(i)]),
+  // typed markup is text: in the learner's bubble, the struck sentence, the correction and Listen
+  ['<img src=x onerror="window.hacked=1"> he don\'t "care"', fix('<img src=x onerror="window.hacked=1"> he doesn\'t "care".', N.doesnt)],
+  ['<b>bold</b> & <u>friends</u> are here', ok('<b>bold</b> & <u>friends</u> are here.')],
+  ['"><svg onload="window.hacked=1"> x', ok('"><svg onload="window.hacked=1"> x.')],
   // phrases: ten in order, then the first again
   ...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0].map(i => [PHRASE, phrase(i)]),
 ];
@@ -158,6 +166,8 @@ const bubbles = page => page.$$eval('#bm .msg', ms => ms.map(m => ({
   links: [...m.querySelectorAll('a')].map(a => [a.textContent, a.getAttribute('href'), a.getAttribute('target')]),
   lang: m.getAttribute('lang'),
 })));
+
+const texts = page => page.$$eval('#bm .msg', ms => ms.map(m => (m.classList.contains('u') ? 'u:' : 'b:') + m.textContent));
 
 test('the conversation: every message gets its reply, in order', async () => {
   const { page, context, errors } = await openChat();
@@ -208,32 +218,8 @@ test('the conversation: every message gets its reply, in order', async () => {
   assert.deepEqual(PHRASES.slice(0, 3).map(p => p[0]),
     ['Could you say that again, please?', "I'm running a bit late.", 'That makes sense.']);
   assert.equal(all.find(x => x.si).siLang, 'si');
-  assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('typed markup is shown as text, in the bubble and in the correction', async () => {
-  const { page, context, errors } = await openChat();
-  const typed = [
-    '<img src=x onerror="window.hacked=1"> he don\'t "care"',
-    '<b>bold</b> & <u>friends</u> are here',
-    '"><svg onload="window.hacked=1"> x',
-  ];
-  for (const t of typed) {
-    await page.fill('#bi', t);
-    await page.press('#bi', 'Enter');
-  }
-  await page.clock.runFor(1600);
-  const all = await bubbles(page);
-  const count = await page.$$eval('#bm img, #bm svg, #bm u, #bm .u b', x => x.length);
-  assert.equal(count, 0, 'no element made from typed text');
-  assert.deepEqual(all.filter(x => x.who === 'u').map(x => x.text), typed);
-  const [first, second, third] = all.filter(x => x.who === 'b').slice(1);
-  assert.equal(first.del, typed[0]);
-  assert.equal(first.ins, '<img src=x onerror="window.hacked=1"> he doesn\'t "care".');
-  assert.equal(first.say, first.ins, 'the Listen text arrives whole, quotes and all');
-  assert.equal(second.ins, '<b>bold</b> & <u>friends</u> are here.');
-  assert.equal(third.ins, '"><svg onload="window.hacked=1"> x.');
+  // Nothing typed became an element or ran.
+  assert.equal(await page.$$eval('#bm img, #bm svg, #bm u, #bm .u b', x => x.length), 0);
   assert.equal(await page.evaluate(() => window.hacked), undefined);
   assert.deepEqual(errors, []);
   await context.close();
@@ -252,15 +238,15 @@ test('opening and closing: welcome once, launcher hidden while open, Escape, clo
   await page.click('.fab-bot');
   await page.clock.runFor(60);
   assert.deepEqual(await state(), { bot: true, fab: false, focus: 'bi' });
-  assert.deepEqual((await bubbles(page)).map(x => x.text),
-    ['Hi! I am Little Dr. Orvend. Ask me anything about English, or send a sentence and I will correct it.']);
+  assert.deepEqual(await texts(page),
+    ['b:Hi! I am Little Dr. Orvend. Ask me anything about English, or send a sentence and I will correct it.']);
   assert.ok(await page.$eval('#faceB svg', s => s.getBBox().width > 0));
 
   // Blank input: nothing posted, the input keeps what it holds.
   await page.fill('#bi', '   ');
   await page.click('#bs');
   await page.clock.runFor(2000);
-  assert.equal((await bubbles(page)).length, 1);
+  assert.equal((await texts(page)).length, 1);
   assert.equal(await page.inputValue('#bi'), '   ');
 
   await page.keyboard.press('Escape');
@@ -275,7 +261,7 @@ test('opening and closing: welcome once, launcher hidden while open, Escape, clo
   // Opened again from the Home card: the conversation as it was, no second welcome.
   await page.click('#home [data-open-bot]');
   await page.clock.runFor(60);
-  assert.deepEqual((await bubbles(page)).map(x => x.who + ':' + x.text.slice(0, 6)), ['b:Hi! I ', 'u:hello', 'b:Hello!']);
+  assert.deepEqual((await texts(page)).map(x => x.slice(0, 8)), ['b:Hi! I ', 'u:hello', 'b:Hello!']);
   await page.keyboard.press('Escape');
   assert.deepEqual(await state(), { bot: false, fab: true, focus: 'btn btn-2' });
   assert.deepEqual(errors, []);
@@ -283,11 +269,13 @@ test('opening and closing: welcome once, launcher hidden while open, Escape, clo
 });
 
 test('a link in a reply closes the panel on a narrow window only; the view opens either way', async () => {
-  for (const [width, closes] of [[1280, false], [699, true], [390, true]]) {
-    const { page, context, errors } = await openChat({ viewport: { width, height: 800 } });
-    await page.fill('#bi', 'thank you for the books');
-    await page.press('#bi', 'Enter');
-    await page.clock.runFor(1600);
+  const { page, context, errors } = await openChat();
+  await page.fill('#bi', 'thank you for the books');
+  await page.press('#bi', 'Enter');
+  await page.clock.runFor(1600);
+  for (const [width, closes] of [[1280, false], [700, false], [699, true], [390, true]]) {
+    await page.setViewportSize({ width, height: 800 });
+    await page.$eval('#home [data-open-bot]', x => x.click());
     await page.click('#bm a[href="#books"]');
     const got = await page.evaluate(() => ({
       bot: !document.getElementById('bot').hidden,
@@ -295,9 +283,42 @@ test('a link in a reply closes the panel on a narrow window only; the view opens
       books: !document.getElementById('books').hidden,
     }));
     assert.deepEqual(got, { bot: !closes, fab: closes, books: true }, width + ' px');
-    assert.deepEqual(errors, []);
-    await context.close();
+    await page.evaluate(() => { location.hash = '#home'; });
+    await page.waitForFunction(() => !document.getElementById('home').hidden);
   }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the open panel with every kind of reply passes axe in both themes and both languages', async () => {
+  const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"', vel_theme: '"dark"' } });
+  for (const m of ["he don't like tea", 'how much is it', 'I like tea', 'thank you for the books']) {
+    await page.fill('#bi', m);
+    await page.press('#bi', 'Enter');
+  }
+  for (const q of ['fix', 'phrase', 'ielts', 'next']) await page.click(`#bq [data-q="${q}"]`);
+  await page.fill('#bi', 'half typed');
+  await page.clock.runFor(1600);
+  await page.clock.resume(); // axe runs on timers
+  await page.addScriptTag({ content: AXE });
+  // Each theme once and each language once: the colours follow the theme, the texts the language.
+  for (const [theme, lang] of [['dark', 'si'], ['light', 'en']]) {
+    await page.evaluate(([theme, lang]) => {
+      document.documentElement.setAttribute('data-theme', theme);
+      document.getElementById('lang-' + lang).click();
+    }, [theme, lang]);
+    await page.evaluate(() => document.getAnimations().forEach(a => a.finish()));
+    const found = await page.evaluate(async () => {
+      const r = await window.axe.run({ include: [['#bot']] }, {
+        resultTypes: ['violations'],
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+      });
+      return r.violations.flatMap(v => v.nodes.map(n => `${v.id}: ${n.target.join(' ')}`));
+    });
+    assert.deepEqual(found, [], `${theme} ${lang}`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 test('a reply waits 650 ms plus 6 ms a character, at most 1550 ms, behind the typing dots', async () => {
