@@ -4,8 +4,9 @@
 
 // The helper's face on a 40 x 40 grid, drawn in the launcher and in the panel header.
 const FACE = '<svg viewBox="0 0 40 40" aria-hidden="true" focusable="false">' +
+  '<circle cx="7.4" cy="22.4" r="2.7" fill="#F4C08C"/><circle cx="32.6" cy="22.4" r="2.7" fill="#F4C08C"/>' +
   '<circle cx="20" cy="21" r="13" fill="#FFD9A8"/>' +
-  '<path d="M7.1 20.6C6.4 12.4 12 7 20 7s13.6 5.4 12.9 13.6c-1.3-3.7-3.8-5.9-7.3-6.7-3.5 2.2-9 2.9-13.7 1.6-2.3 1.2-3.9 2.9-4.8 5.1Z" fill="#2A1A10"/>' +
+  '<path d="M6.9 21C5.9 12.2 11.6 6.4 19 6.1c1.6-2 4.8-2.6 6.6-1.1-1.5.1-2.6.7-3.2 1.5 6.4 1.2 11.4 6.4 10.7 14.5-1.3-3.7-3.8-5.9-7.3-6.7-3.5 2.2-9 2.9-13.7 1.6-2.3 1.2-3.5 2.9-4.2 5.1Z" fill="#2A1A10"/>' +
   '<circle cx="11" cy="26.2" r="1.9" fill="#FF8A6E" opacity=".45"/><circle cx="29" cy="26.2" r="1.9" fill="#FF8A6E" opacity=".45"/>' +
   '<g fill="none" stroke="#1B1203" stroke-width="1.6" stroke-linecap="round">' +
   '<circle cx="15" cy="21" r="4" fill="#fff" fill-opacity=".3"/><circle cx="25" cy="21" r="4" fill="#fff" fill-opacity=".3"/>' +
