@@ -1,0 +1,429 @@
+// Little Dr. Orvend, the chat helper: its answers as one conversation table (typed markup
+// included), the typing pause, Sinhala, the next class, Listen, and the panel: opening and
+// closing, a reply's link on a narrow window, axe over the open panel.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { launch, openPage } from './lib.mjs';
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+const data = name => JSON.parse(readFileSync(new URL(`../../web/features/60-chat/data/${name}.json`, import.meta.url), 'utf8'));
+const TIPS = data('TIPS');
+const PHRASES = data('PHRASES');
+
+const GREET = 'Hello! Send me any English sentence and I will check it. Or tap a button below to learn a phrase.';
+const FEES = 'Class fees depend on the course and level. Message Dr. Orvend on WhatsApp and he will send the options.';
+const BOOKS = 'Free IELTS and PTE books are on the Free books shelf.';
+const APPLY = 'Great! Fill in the short application form and send it on WhatsApp.';
+const THANKS = "You're welcome! Keep practising every day. 10 minutes is enough.";
+const PTE = "PTE tip: in Read Aloud, keep a steady pace and don't stop to fix small mistakes. The computer scores fluency and pronunciation.";
+const SHORT = "Send me a full sentence, for example: He don't like tea.";
+
+// Expected replies. Texts are the bubble's visible text with line breaks shown as " / ";
+// "@wa" and "@gem" stand for the page's click-to-chat and AI tutor addresses.
+const say = text => ({ text });
+const fees = { text: FEES, links: [['WhatsApp', '@wa', '_blank']] };
+const books = { text: BOOKS, links: [['Free books', '#books', null]] };
+const apply = { text: APPLY, links: [['application form', '#apply', null]] };
+const ok = out => ({
+  text: `Looks good to me: ${out} / For a deeper check of style and tone, try the full AI tutor.`,
+  ins: out, links: [['full AI tutor', '@gem', '_blank']],
+});
+// A correction: the message struck through, the corrected sentence, the notes in rule order and
+// a Listen button that speaks the corrected sentence.
+const fix = (out, ...notes) => ({ fix: true, ins: out, notes: notes.join(' '), say: out });
+const tip = i => ({ text: 'IELTS speaking tip: ' + TIPS[i] });
+const phrase = i => ({ bold: PHRASES[i][0], si: PHRASES[i][1], say: PHRASES[i][0] });
+const PHRASE = { q: 'phrase' }, IELTS = { q: 'ielts' };
+
+const N = {
+  doesnt: "Use doesn't with he, she and it.",
+  doesNot: 'Use does not with he, she and it.',
+  has: 'Use has with he, she and it.',
+  morning: 'Say this morning, this evening, tonight.',
+  lastNight: 'Say last night.',
+  pp: 'After have, use the past participle.',
+};
+
+// One conversation: [message typed (or quick reply pressed), expected reply].
+const TALK = [
+  // greetings: at the start, as a word of its own, in fewer than four words
+  ['hello', say(GREET)],
+  ['hi teacher', say(GREET)],
+  ['Good morning!', say(GREET)],
+  ['ආයුබෝවන්', say(GREET)],
+  ['ආයුබෝවන් ගුරුතුමා', say(GREET)],
+  ['hello how are you', ok('Hello how are you.')],
+  ['history is fun', ok('History is fun.')],
+  // the rows in order: books before thanks, fees anywhere, Sinhala keywords inside words
+  ['thank you for the books', books],
+  ['how much is it', fees],
+  ['What are the fees?', fees],
+  ['පන්ති ගාස්තු කීයද?', fees],
+  ['Can I download the PDF', books],
+  ['I want to register', apply],
+  ['When is the next class?', { text: 'See the class times on the timetable.', links: [['timetable', '#time', null]] }, 'timetable'],
+  ['thanks a lot', say(THANKS)],
+  ['ස්තූතියි', say(THANKS)],
+  ['pte', say(PTE)],
+  // English keywords are whole words (a plural "s" allowed)
+  ['I feel tired', ok('I feel tired.')],
+  ['I lost my notebook', ok('I lost my notebook.')],
+  ['She is joining us', ok('She is joining us.')],
+  ['This costs too much', fees],
+  // short messages
+  ['ok', say(SHORT)],
+  ['yes please', say(SHORT)],
+  ['he dont', fix("He doesn't.", N.doesnt)],
+  // the rules, each with its note
+  ["he don't like tea", fix("He doesn't like tea.", N.doesnt)],
+  ['He don’t eat meat', fix("He doesn't eat meat.", N.doesnt)],
+  ['she do not eat meat', fix('She does not eat meat.', N.doesNot)],
+  ['it have four legs', fix('It has four legs.', N.has)],
+  ['We will discuss about the plan', fix('We will discuss the plan.', 'We discuss something. No about after discuss.')],
+  ['can you borrow me your pen', fix('Can you lend me your pen?', 'You borrow FROM someone. You lend TO someone.')],
+  ['I was busy today morning and today evening', fix('I was busy this morning and this evening.', N.morning, N.morning)],
+  ['see you today night', fix('See you tonight.', 'Say tonight.')],
+  ['i have went to kandy yesterday night', fix('I have gone to kandy last night.', N.lastNight, N.pp)],
+  ["I didn't went to school", fix("I didn't go to school.", "After did or didn't, use the base verb.")],
+  ['She did not saw me', fix('She did not see me.', "After did or didn't, use the base verb.")],
+  ['He is one of my friend', fix('He is one of my friends.', 'After one of my, use a plural noun.')],
+  ['kindly revert back', fix('Kindly reply.', 'Revert back is not used this way. Say reply or get back to you.')],
+  ['kindly revert soon', fix('Please reply soon.', 'Say please reply or please get back to me.')],
+  ['I am having two cars', fix('I have two cars.', 'For things you own, use I have, not I am having.')],
+  ['they is my friends', fix('They are my friends.', 'Use am with I, and are with you, we and they.')],
+  ['i is happy today', fix('I am happy today.', 'Use am with I, and are with you, we and they.')],
+  ['i am agree with you', fix('I agree with you.', 'Agree is a verb. Say I agree.')],
+  ['this one is more better', fix('This one is better.', 'Better already means more good.')],
+  ['my cousin brother lives in colombo', fix('My cousin lives in colombo.', 'In English, just say cousin.')],
+  ['what is your good name', fix('What is your name?', 'Say what is your name or may I have your name.')],
+  ['please explain me the answer', fix('Please explain to me the answer.', 'Say explain to me or explain it to me.')],
+  ['she is married with a doctor', fix('She is married to a doctor.', 'You are married to someone.')],
+  ['many peoples came', fix('Many people came.', 'People is already plural.')],
+  ['I did it my self', fix('I did it myself.', 'Myself is one word.')],
+  ['i am waiting since morning', fix('I have been waiting since morning.', 'With since, use the present perfect continuous.')],
+  ['please do the needful', fix('Please do what is needed.', 'Say please do what is needed or please take care of it.')],
+  ['i have ate rice', fix('I have eaten rice.', N.pp)],
+  ['where you are going', fix('Where are you going?', 'In questions, put are before you.')],
+  ['they are same to same', fix('They are exactly the same.', 'Say exactly the same.')],
+  ['can we prepone the meeting', fix('Can we bring forward the meeting?', 'Say bring the meeting forward.')],
+  // right as they stand: no "has" after an auxiliary, no "I have" for what one is doing
+  ['Does she have a pen?', ok('Does she have a pen?')],
+  ['can he have some water', ok('Can he have some water?')],
+  ["Why doesn't he have a car", ok("Why doesn't he have a car?")],
+  ['I am having a great time', ok('I am having a great time.')],
+  // capitals and the final mark
+  ['I like tea', ok('I like tea.')],
+  ["i think i'm ready", ok("I think I'm ready.")],
+  ['Do your homework', ok('Do your homework.')],
+  ['do you like tea', ok('Do you like tea?')],
+  ['Wow, it works!', ok('Wow, it works!')],
+  // IELTS tips: the word alone asks, a six-word message is a sentence; the ninth tip is the first
+  ['ielts', tip(0)],
+  ['I want to pass the IELTS', ok('I want to pass the IELTS.')],
+  ...[1, 2, 3, 4, 5, 6, 7, 0].map(i => [IELTS, tip(i)]),
+  // typed markup is text: in the learner's bubble, the struck sentence, the correction and Listen
+  ['<img src=x onerror="window.hacked=1"> he don\'t "care"', fix('<img src=x onerror="window.hacked=1"> he doesn\'t "care".', N.doesnt)],
+  ['<b>bold</b> & <u>friends</u> are here', ok('<b>bold</b> & <u>friends</u> are here.')],
+  ['"><svg onload="window.hacked=1"> x', ok('"><svg onload="window.hacked=1"> x.')],
+  // phrases: ten in order, then the first again
+  ...[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0].map(i => [PHRASE, phrase(i)]),
+];
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// The page's clock stopped: from here on time moves only when a test moves it.
+async function pauseClock(page) {
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 300000));
+}
+
+// The page with the chat open and the welcome in place, its clock stopped.
+async function openChat(opts = {}) {
+  const p = await openPage(b.browser, { clock: true, storage: { vel_lang: '"en"' }, ...opts });
+  await pauseClock(p.page);
+  await p.page.click('.fab-bot');
+  await p.page.clock.runFor(100);
+  return p;
+}
+
+// Every bubble of the log, summed up.
+const bubbles = page => page.$$eval('#bm .msg', ms => ms.map(m => ({
+  who: m.classList.contains('u') ? 'u' : 'b',
+  wait: m.classList.contains('wait'),
+  text: m.innerText.trim().replace(/\s*\n\s*/g, ' / '),
+  del: m.querySelector('del')?.textContent,
+  ins: m.querySelector('ins')?.textContent,
+  notes: m.querySelector('small')?.textContent,
+  bold: m.querySelector('b')?.textContent,
+  si: m.querySelector('.si')?.textContent,
+  siLang: m.querySelector('.si')?.getAttribute('lang'),
+  say: m.querySelector('button[data-say]')?.getAttribute('data-say'),
+  sayText: m.querySelector('button[data-say]')?.textContent,
+  links: [...m.querySelectorAll('a')].map(a => [a.textContent, a.getAttribute('href'), a.getAttribute('target')]),
+  lang: m.getAttribute('lang'),
+})));
+
+const texts = page => page.$$eval('#bm .msg', ms => ms.map(m => (m.classList.contains('u') ? 'u:' : 'b:') + m.textContent));
+
+test('the conversation: every message gets its reply, in order', async () => {
+  const { page, context, errors } = await openChat();
+  const timetable = await page.$eval('#week', w => w.children.length > 0);
+  const addr = {
+    '@wa': await page.getAttribute('.fab-wa', 'href'),
+    '@gem': await page.getAttribute('#bot [data-gem]', 'href'),
+  };
+  // Everything is sent within one turn, so every reply is pending at once whatever its pause.
+  await page.evaluate(talk => {
+    for (const m of talk) {
+      if (typeof m === 'string') {
+        document.getElementById('bi').value = m;
+        document.getElementById('bf').requestSubmit();
+      } else {
+        document.querySelector(`#bq [data-q="${m.q}"]`).click();
+      }
+    }
+  }, TALK.map(([m]) => m));
+  await page.clock.runFor(1600);
+  const all = await bubbles(page);
+  assert.equal(all.length, 1 + 2 * TALK.length);
+  const labels = { phrase: 'Teach me a phrase', ielts: 'IELTS speaking tip' };
+  TALK.forEach(([m, want, needs], i) => {
+    const msg = typeof m === 'string' ? m : labels[m.q];
+    const [u, r] = all.slice(1 + 2 * i, 3 + 2 * i);
+    assert.equal(u.who + ':' + u.text, 'u:' + msg, 'the learner bubble of ' + msg);
+    assert.equal(r.who, 'b');
+    assert.equal(r.wait, false, msg);
+    if (needs === 'timetable' && timetable) return; // the next class, tested below
+    if (want.fix) {
+      assert.deepEqual({ del: r.del, ins: r.ins, notes: r.notes, say: r.say, sayText: r.sayText },
+        { del: msg.trim(), ins: want.ins, notes: want.notes, say: want.say, sayText: '▶ Listen' }, msg);
+      return;
+    }
+    const got = {};
+    for (const k of Object.keys(want)) got[k] = r[k];
+    const expect = { ...want };
+    if (expect.links) expect.links = expect.links.map(([t, h, tg]) => [t, addr[h] || h, tg]);
+    assert.deepEqual(got, expect, msg);
+    if (!want.links && !want.say) assert.deepEqual(r.links, [], msg);
+  });
+  assert.match(addr['@wa'], /^https:\/\/wa\.me\/\d+\?text=Hello%20Dr\.%20Orvend%2C%20I%20would%20like/);
+  // The tips and phrases the learner is promised first.
+  assert.equal(TIPS.length, 8);
+  assert.equal(TIPS[0], 'Part 1: give a short answer, then one reason and one example. Three sentences is enough.');
+  assert.equal(PHRASES.length, 10);
+  assert.deepEqual(PHRASES.slice(0, 3).map(p => p[0]),
+    ['Could you say that again, please?', "I'm running a bit late.", 'That makes sense.']);
+  assert.equal(all.find(x => x.si).siLang, 'si');
+  // Nothing typed became an element or ran.
+  assert.equal(await page.$$eval('#bm img, #bm svg, #bm u, #bm .u b', x => x.length), 0);
+  assert.equal(await page.evaluate(() => window.hacked), undefined);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('opening and closing: welcome once, launcher hidden while open, Escape, close button, blank input', async () => {
+  const { page, context, errors } = await openPage(b.browser, { clock: true, storage: { vel_lang: '"en"' } });
+  await pauseClock(page);
+  const state = () => page.evaluate(() => ({
+    bot: !document.getElementById('bot').hidden,
+    fab: !document.getElementById('fab').hidden,
+    focus: document.activeElement?.id || document.activeElement?.className,
+  }));
+  assert.deepEqual(await state(), { bot: false, fab: true, focus: '' });
+  assert.ok(await page.$eval('#faceA svg', s => s.getBBox().width > 0));
+  await page.click('.fab-bot');
+  await page.clock.runFor(60);
+  assert.deepEqual(await state(), { bot: true, fab: false, focus: 'bi' });
+  assert.deepEqual(await texts(page),
+    ['b:Hi! I am Little Dr. Orvend. Ask me anything about English, or send a sentence and I will correct it.']);
+  assert.ok(await page.$eval('#faceB svg', s => s.getBBox().width > 0));
+
+  // Blank input: nothing posted, the input keeps what it holds.
+  await page.fill('#bi', '   ');
+  await page.click('#bs');
+  await page.clock.runFor(2000);
+  assert.equal((await texts(page)).length, 1);
+  assert.equal(await page.inputValue('#bi'), '   ');
+
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await state(), { bot: false, fab: true, focus: 'fab-bot' });
+  // A pending reply is filled in while the panel is closed.
+  await page.click('.fab-bot');
+  await page.fill('#bi', 'hello');
+  await page.press('#bi', 'Enter');
+  await page.click('#bx');
+  assert.deepEqual(await state(), { bot: false, fab: true, focus: 'fab-bot' });
+  await page.clock.runFor(2000);
+  // Opened again from the Home card: the conversation as it was, no second welcome.
+  await page.click('#home [data-open-bot]');
+  await page.clock.runFor(60);
+  assert.deepEqual((await texts(page)).map(x => x.slice(0, 8)), ['b:Hi! I ', 'u:hello', 'b:Hello!']);
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await state(), { bot: false, fab: true, focus: 'btn btn-2' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a link in a reply closes the panel on a narrow window only; the view opens either way', async () => {
+  const { page, context, errors } = await openChat();
+  await page.fill('#bi', 'thank you for the books');
+  await page.press('#bi', 'Enter');
+  await page.clock.runFor(1600);
+  for (const [width, closes] of [[1280, false], [700, false], [699, true], [390, true]]) {
+    await page.setViewportSize({ width, height: 800 });
+    await page.$eval('#home [data-open-bot]', x => x.click());
+    await page.click('#bm a[href="#books"]');
+    const got = await page.evaluate(() => ({
+      bot: !document.getElementById('bot').hidden,
+      fab: !document.getElementById('fab').hidden,
+      books: !document.getElementById('books').hidden,
+    }));
+    assert.deepEqual(got, { bot: !closes, fab: closes, books: true }, width + ' px');
+    await page.evaluate(() => { location.hash = '#home'; });
+    await page.waitForFunction(() => !document.getElementById('home').hidden);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the open panel with every kind of reply passes axe in both themes and both languages', async () => {
+  const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"', vel_theme: '"dark"' } });
+  for (const m of ["he don't like tea", 'how much is it', 'I like tea', 'thank you for the books']) {
+    await page.fill('#bi', m);
+    await page.press('#bi', 'Enter');
+  }
+  for (const q of ['fix', 'phrase', 'ielts', 'next']) await page.click(`#bq [data-q="${q}"]`);
+  await page.fill('#bi', 'half typed');
+  await page.clock.runFor(1600);
+  await page.clock.resume(); // axe runs on timers
+  await page.addScriptTag({ content: AXE });
+  // Each theme once and each language once: the colours follow the theme, the texts the language.
+  for (const [theme, lang] of [['dark', 'si'], ['light', 'en']]) {
+    await page.evaluate(([theme, lang]) => {
+      document.documentElement.setAttribute('data-theme', theme);
+      document.getElementById('lang-' + lang).click();
+    }, [theme, lang]);
+    await page.evaluate(() => document.getAnimations().forEach(a => a.finish()));
+    const found = await page.evaluate(async () => {
+      const r = await window.axe.run({ include: [['#bot']] }, {
+        resultTypes: ['violations'],
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+      });
+      return r.violations.flatMap(v => v.nodes.map(n => `${v.id}: ${n.target.join(' ')}`));
+    });
+    assert.deepEqual(found, [], `${theme} ${lang}`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a reply waits 650 ms plus 6 ms a character, at most 1550 ms, behind the typing dots', async () => {
+  const { page, context, errors } = await openChat();
+  const short = "Send me a full sentence, for example: <em>He don't like tea.</em>".length;
+  // [message, when its reply is due]
+  const cases = [['ok', 650 + 6 * short], ["he don't like tea at all, my friend", 1550]];
+  for (const [m, due] of cases) {
+    await page.fill('#bi', m);
+    await page.press('#bi', 'Enter');
+    const last = () => page.$eval('#bm .msg:last-child', x => ({
+      wait: x.classList.contains('wait'), dots: x.querySelectorAll('.typing i').length, pad: getComputedStyle(x).paddingTop,
+    }));
+    await page.clock.runFor(due - 5);
+    assert.deepEqual(await last(), { wait: true, dots: 3, pad: '0px' }, m);
+    await page.clock.runFor(10);
+    assert.deepEqual(await last(), { wait: false, dots: 0, pad: '10px' }, m);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('in Sinhala: quick replies, welcome and the "fix" instruction in Sinhala, the rest in English', async () => {
+  const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"' } });
+  const labels = await page.$$eval('#bq button', bs => bs.map(x => x.textContent));
+  assert.deepEqual(labels, ['මගේ වාක්‍යය නිවැරදි කරන්න', 'මට යෙදුමක් උගන්වන්න', 'IELTS කතා කිරීමේ ඉඟියක්', 'ඊළඟ පන්තිය කවදාද?']);
+  assert.equal(await page.getAttribute('#bi', 'placeholder'), 'ඉංග්‍රීසි වාක්‍යයක් ටයිප් කරන්න…');
+  await page.click('#bq [data-q="fix"]');
+  await page.click('#bq [data-q="ielts"]');
+  await page.fill('#bi', 'hi');
+  await page.press('#bi', 'Enter');
+  await page.clock.runFor(1600);
+  const all = await bubbles(page);
+  assert.deepEqual(all.map(x => [x.who, x.lang, x.text]), [
+    ['b', 'si', 'ආයුබෝවන්! මම Little Dr. Orvend. ඉංග්‍රීසි ගැන ඕනෑම දෙයක් මගෙන් අහන්න. නැත්නම් ඉංග්‍රීසි වාක්‍යයක් එවන්න, මම ඒක නිවැරදි කරලා දෙන්නම්.'],
+    ['u', null, labels[0]],
+    ['b', 'si', 'ඔබේ වාක්‍යය පහළින් ටයිප් කරන්න. උදාහරණයක් විදිහට: Can you borrow me your pen?'],
+    ['u', null, labels[2]],
+    ['b', 'en', 'IELTS speaking tip: ' + TIPS[0]],
+    ['u', null, 'hi'],
+    ['b', 'en', GREET],
+  ]);
+  assert.equal(await page.$eval('#bm em', e => e.getAttribute('lang')), 'en');
+  // Switching back changes the panel's own texts, not the replies already given.
+  await page.click('#lang-en');
+  assert.equal(await page.textContent('#bq [data-q="phrase"]'), 'Teach me a phrase');
+  assert.equal((await bubbles(page))[0].lang, 'si');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the next class comes from the timetable, always in English', async t => {
+  const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"' } });
+  if (!(await page.$eval('#week', w => w.children.length > 0))) {
+    t.skip('the timetable is not on this page');
+    await context.close();
+    return;
+  }
+  // [Sri Lanka time, expected class, day and time]
+  const cases = [
+    ['2025-01-06T18:59:30+05:30', 'Beginner Talk', 'Monday', '7:00 pm'],
+    ['2025-01-06T19:00:01+05:30', 'Confident Conversation', 'Tuesday', '7:00 pm'],
+    ['2025-01-10T12:00:00+05:30', 'Professional English', 'Saturday', '10:00 am'],
+  ];
+  for (const [when, title, day, at] of cases) {
+    await page.clock.setFixedTime(new Date(when));
+    await page.click('#bq [data-q="next"]');
+    await page.fill('#bi', 'when is the next class');
+    await page.press('#bi', 'Enter');
+    await page.clock.runFor(1600);
+    const last = (await bubbles(page)).filter(x => x.who === 'b').slice(-2);
+    const want = `The next class is ${title} on ${day} at ${at} (Sri Lanka time). See the full timetable.`;
+    assert.deepEqual(last.map(x => [x.text, x.bold, x.links]), [0, 1].map(() => [want, title, [['timetable', '#time', null]]]), when);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('Listen speaks the corrected sentence and the phrase', async t => {
+  const { page, context, errors } = await openChat();
+  await context.addInitScript(() => {
+    window.said = [];
+    const synth = {
+      speaking: false, pending: false, paused: false,
+      speak(u) { window.said.push(u.text); }, cancel() {}, pause() {}, resume() {},
+      getVoices: () => [], addEventListener() {}, removeEventListener() {},
+    };
+    Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
+    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+  });
+  await page.reload();
+  await page.click('.fab-bot');
+  await page.click('.dict [data-say]');
+  if (!(await page.evaluate(() => window.said.length))) {
+    t.skip('speech output is not on this page');
+    await context.close();
+    return;
+  }
+  await page.fill('#bi', 'he don\'t like "tea"');
+  await page.press('#bi', 'Enter');
+  await page.click('#bq [data-q="phrase"]');
+  await page.clock.runFor(1600);
+  await page.click('#bm .msg:nth-last-child(3) [data-say]');
+  await page.click('#bm .msg:last-child [data-say] span');
+  assert.deepEqual(await page.evaluate(() => window.said.slice(1)), ['He doesn\'t like "tea".', PHRASES[0][0]]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
