@@ -140,11 +140,11 @@ function phraseHtml() {
 }
 
 function nextHtml() {
-  const next = typeof tickNext === 'function' ? tickNext() : null; // eslint-disable-line no-undef -- lands with its feature
+  const next = tickNext();
   const c = next && next.s;
   if (!c) return 'See the class times on the <a href="#time">timetable</a>.';
-  const day = DAYS[c.day][0]; // eslint-disable-line no-undef -- lands with its feature
-  const at = fmtT(c.hour, c.minute); // eslint-disable-line no-undef -- lands with its feature
+  const day = DAYS[c.day][0];
+  const at = fmtT(c.hour, c.minute);
   return 'The next class is <b>' + esc(c.title) + '</b> on ' + esc(day) + ' at ' + esc(at) +
     ' (Sri Lanka time). See the full <a href="#time">timetable</a>.';
 }
