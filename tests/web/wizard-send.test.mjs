@@ -50,7 +50,7 @@ test('courses without a fee: contact texts in the wizard language, English in th
   await page.reload();
   assert.equal((await view(page)).h, 'உங்கள் EPS-TOPIK படிப்புத் திட்டம்');
   assert.deepEqual(await page.$$eval('.feebox small, .feebox b', es => es.map(e => e.textContent)),
-    ['பாடநெறிக் கட்டணம்', 'கட்டண விவரங்களுக்குத் தொடர்புகொள்ளவும்', 'தற்போதைய கட்டணம் மற்றும் நேர அட்டவணையைப் பாடநெறிக் குழுவிடம் கேட்டறியவும்.']);
+    ['பாடநெறிக் கட்டணம்', 'கட்டண விவரங்களுக்குத் தொடர்புகொள்ளவும்', 'தற்போதைய கட்டணத்தையும் நேர அட்டவணையையும் பாடநெறிக் குழுவிடம் கேட்டறியவும்.']);
   // Labels by question id, options and the empty entry.
   assert.equal(await page.textContent('label[for="wf_level"]'), 'உங்கள் தற்போதைய மொழி மட்டம் *');
   assert.equal(await page.textContent('#wf_timeline option:first-child'), 'ஒன்றைத் தெரிவு செய்யவும்');
