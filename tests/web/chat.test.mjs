@@ -235,6 +235,8 @@ test('opening and closing: welcome once, launcher hidden while open, Escape, clo
   }));
   assert.deepEqual(await state(), { bot: false, fab: true, focus: '' });
   assert.ok(await page.$eval('#faceA svg', s => s.getBBox().width > 0));
+  // The close button's class is also the Home cards' class: the cards keep their own look.
+  assert.ok(await page.$eval('#why .bx', x => x.getBoundingClientRect().width > 200 && getComputedStyle(x).borderRadius !== '50%'));
   await page.click('.fab-bot');
   await page.clock.runFor(60);
   assert.deepEqual(await state(), { bot: true, fab: false, focus: 'bi' });
