@@ -15,7 +15,7 @@ function T(key) { // eslint-disable-line no-unused-vars -- for the features
   return EN[key];
 }
 
-function tr(en, si) { return lang === 'si' && si ? si : en; } // eslint-disable-line no-unused-vars -- for the features
+function tr(en, si) { return lang === 'si' && si ? si : en; }
 
 const LANG_BTNS = Array.from(document.querySelectorAll('header [data-lang]'));
 
@@ -42,8 +42,8 @@ function setLang(code) {
   if (typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof renderWizard === 'function') renderWizard(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof renderWod === 'function') renderWod(); // eslint-disable-line no-undef -- lands with its feature
+  renderLearn();
+  renderWod();
 }
 
 // Set once the learner has picked a language on this load; the first-visit modal then stays away.

@@ -2,7 +2,7 @@
 
 let toastTimer = 0;
 
-function toast(text) { // eslint-disable-line no-unused-vars -- for the features
+function toast(text) {
   const el = $('toast');
   if (!el) return;
   el.textContent = String(text);

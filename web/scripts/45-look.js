@@ -22,7 +22,7 @@ function hexA(hex, a) { // eslint-disable-line no-unused-vars -- for the canvase
 
 // Confetti from the centre of el's box (an element, or anything with getBoundingClientRect).
 // Every particle removes itself when its flight ends.
-function burst(el) { // eslint-disable-line no-unused-vars -- for the features
+function burst(el) {
   if (RM || !el || typeof el.getBoundingClientRect !== 'function') return;
   const r = el.getBoundingClientRect();
   const x = r.left + r.width / 2, y = r.top + r.height / 2;
