@@ -42,8 +42,8 @@ function setLang(code) {
   tickNext();
   renderWizard();
   if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof renderWod === 'function') renderWod(); // eslint-disable-line no-undef -- lands with its feature
+  renderLearn();
+  renderWod();
 }
 
 // Set once the learner has picked a language on this load; the first-visit modal then stays away.

@@ -24,11 +24,8 @@ function show(id) {
 
   if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave()); // eslint-disable-line no-undef -- lands with its feature
   if (id === 'time') tickNext();
-  if (id === 'learn') {
-    if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
-  } else if (typeof LPLAY !== 'undefined' && LPLAY && typeof stopPlay === 'function') { // eslint-disable-line no-undef -- lands with its feature
-    stopPlay(); // eslint-disable-line no-undef -- lands with its feature
-  }
+  if (id === 'learn') renderLearn();
+  else if (LPLAY) stopPlay();
   if (id === 'about') setTimeout(spyToc, 50);
 }
 

@@ -1,0 +1,418 @@
+// The vocabulary and phrase trainer: stored choices and marks (defaults, corrupt values, two
+// windows), search, learned marks, the quiz, play-all, the word of the day and the home cards.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { launch, openPage } from './lib.mjs';
+import { openSpeaking } from './speech-stub.mjs';
+
+const LD = JSON.parse(readFileSync(new URL('../../web/features/88-learn/data/LD.json', import.meta.url), 'utf8'));
+const ALL = LD.fields.concat(LD.places);
+const topic = id => ALL.find(c => c.id === id);
+const EN = { vel_lang: '"en"' };
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// What the learn view shows of its state.
+const look = page => page.evaluate(() => {
+  const on = sel => [...document.querySelectorAll(sel)].map(el => el.textContent.trim());
+  return {
+    mode: on('#learn .ln-tab.on b').join(),
+    grp: document.querySelector('#learn [data-grp].on').getAttribute('data-grp'),
+    rate: on('#learn [data-rate].on').join(),
+    chip: on('#lcats .ln-cat.on b').join(),
+    selected: on('#lcats [aria-selected="true"] b').join(),
+    counts: on('#lcats .ln-dt'),
+    title: on('#lhead .ln-title').join(),
+    progress: on('#lhead .ln-pc').join(),
+    rows: on('#lbody [data-row] .en'),
+    done: [...document.querySelectorAll('#lbody [data-row].done')].map(r => r.getAttribute('data-row')),
+  };
+});
+const stored = (page, key) => page.evaluate(k => JSON.parse(localStorage.getItem('vel_' + k)), key);
+const clearToast = page => page.evaluate(() => { const t = document.getElementById('toast'); t.textContent = ''; t.className = ''; });
+const toastText = page => page.evaluate(() => { const t = document.getElementById('toast'); return t.className === 'on' ? t.textContent : ''; });
+
+test('first visit, stored choices and corrupt stored state', async () => {
+  const D = { mode: 'Vocabulary', grp: 'fields', rate: 'Normal', chip: 'Medicine' };
+  const cases = [
+    [null, D],
+    ['{"mode":"p","grp":"places","cat":"bank","rate":0.62}', { mode: 'Daily Phrases', grp: 'places', rate: 'Slow', chip: 'Bank' }],
+    // a topic of the other group opens the first topic of the stored group
+    ['{"grp":"places","cat":"medicine"}', { ...D, grp: 'places', chip: 'Kitchen' }],
+    ['{"grp":"places","cat":"nowhere","rate":0}', { ...D, grp: 'places', chip: 'Kitchen' }],
+    ['{"mode":"x","grp":"elsewhere","cat":"","rate":"fast"}', D],
+    ['{"cat":7,"rate":-2}', D],
+    ['"p"', D], ['[1,2]', D], ['42', D], ['null', D], ['not json', D],
+  ];
+  for (const [value, want] of cases) {
+    const { page, context, errors } = await openPage(b.browser, {
+      hash: '#learn', storage: value === null ? EN : { ...EN, vel_learnState: value },
+    });
+    const s = await look(page);
+    assert.deepEqual({ mode: s.mode, grp: s.grp, rate: s.rate, chip: s.chip }, want, String(value));
+    assert.equal(s.title, want.chip);
+    const n = want.mode === 'Vocabulary' ? 12 : 6;
+    assert.deepEqual(s.counts, s.counts.map(() => '0/' + n));
+    assert.equal(s.counts.length, want.grp === 'fields' ? 20 : 30);
+    assert.equal(s.rows.length, n);
+    if (value === null) {
+      assert.equal(s.progress, '0 / 12 learned');
+      assert.deepEqual(s.rows, topic('medicine').w.map(w => w[0]));
+      // The first change stores exactly the four fields.
+      await page.click('#lg-p');
+      assert.deepEqual(await stored(page, 'learnState'), { mode: 'w', grp: 'places', cat: 'kitchen', rate: 0.92 });
+    }
+    assert.deepEqual(errors, [], String(value));
+    await context.close();
+  }
+});
+
+test('stored marks are checked by shape; marks of unknown items are ignored, new marks are kept', async () => {
+  const cases = [
+    ['[1,2]', 0], ['5', 0], ['"w:medicine:0"', 0], ['null', 0],
+    ['{"w:medicine:0":1,"w:medicine:99":1,"w:nowhere:1":1,"junk":1,"w:medicine:2":0}', 1],
+  ];
+  for (const [value, already] of cases) {
+    const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: { ...EN, vel_learned: value } });
+    const s = await look(page);
+    assert.equal(s.counts[0], already + '/12', value);
+    await page.click('[data-lk="w:medicine:5"]');
+    const d = await stored(page, 'learned');
+    assert.ok(d && typeof d === 'object' && !Array.isArray(d), value);
+    assert.equal(d['w:medicine:5'], 1);
+    assert.equal((await look(page)).counts[0], (already + 1) + '/12', value);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('two windows of one profile never wipe each other\'s marks', async () => {
+  const a = await openPage(b.browser, { hash: '#learn', storage: EN });
+  const w2 = await a.context.newPage();
+  await w2.goto(a.page.url());
+  await a.page.click('[data-lk="w:medicine:0"]');
+  await w2.click('[data-lk="w:medicine:1"]');
+  assert.deepEqual(await stored(w2, 'learned'), { 'w:medicine:0': 1, 'w:medicine:1': 1 });
+  // Each window shows the other's mark without a reload.
+  await w2.waitForFunction(() => document.querySelector('[data-row="w:medicine:0"]').classList.contains('done'));
+  await a.page.waitForFunction(() => document.querySelector('#lcats .ln-dt').textContent === '2/12');
+  await a.page.click('[data-lk="w:medicine:0"]');
+  assert.deepEqual(await stored(w2, 'learned'), { 'w:medicine:1': 1 });
+  await w2.waitForFunction(() => document.querySelector('#lhead .ln-pc').textContent === '1 / 12 learned');
+  await a.context.close();
+});
+
+test('search: all topics in table order, any case, Sinhala, first 80 drawn and all counted, typed text shown as text', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: EN });
+  const results = () => page.evaluate(() => ({
+    cards: [...document.querySelectorAll('#lbody [data-row]')].map(r => r.querySelector('.cat').textContent + ': ' + r.querySelector('.en').textContent),
+    head: document.querySelector('#lhead').textContent,
+    on: document.querySelectorAll('#lcats .ln-cat.on').length,
+  }));
+  const ticket = ['Bus Station: ticket', 'Railway Station: ticket counter', 'Railway Station: return ticket', 'Cinema: ticket'];
+  for (const q of ['ticket', 'TICKET', '  Ticket ']) {
+    await page.fill('#lq', q);
+    const r = await results();
+    assert.deepEqual(r.cards, ticket, q);
+    assert.equal(r.head, 'Search results“' + q.trim() + '” · 4');
+    assert.equal(r.on, 0, 'no chip is marked during a search');
+    assert.equal((await look(page)).selected, 'Medicine');
+  }
+  // Sinhala text is matched as typed, in the meaning.
+  const si = topic('airport').w[1][1].split(' / ')[0];
+  const want = [];
+  for (const c of ALL) for (const w of c.w) if (w[1].includes(si) || w[0].toLowerCase().includes(si.toLowerCase())) want.push(c.en + ': ' + w[0]);
+  await page.fill('#lq', si);
+  assert.deepEqual((await results()).cards, want);
+  assert.ok(want.length >= 1);
+  // "e": every match counted, the first 80 drawn.
+  let n = 0;
+  for (const c of ALL) for (const w of c.w) if (w[0].toLowerCase().includes('e') || w[1].includes('e')) n++;
+  await page.fill('#lq', 'e');
+  let r = await results();
+  assert.equal(r.cards.length, 80);
+  assert.ok(r.head.endsWith('” · ' + n), r.head);
+  assert.ok(n > 300);
+  // A mode change keeps the search and lists phrases.
+  await page.click('#lm-p');
+  r = await results();
+  assert.ok(r.cards.length > 0 && r.head.startsWith('Search results“e”'));
+  assert.equal(await page.locator('#lbody .prow').count(), r.cards.length);
+  await page.click('#lm-w');
+  // Typed markup stays text.
+  const evil = '<img src=x onerror="window.__x=1">"\'&';
+  await page.fill('#lq', evil);
+  assert.equal(await page.locator('#lhead .ln-q').textContent(), '“' + evil + '” · 0');
+  assert.equal(await page.locator('#lhead img, #lbody img').count(), 0);
+  assert.equal(await page.locator('#lbody .ln-empty').textContent(), 'No matches. Try another word.');
+  // Emptying the box returns to the topic.
+  await page.fill('#lq', '');
+  assert.equal((await look(page)).title, 'Medicine');
+  assert.equal(await page.evaluate(() => window.__x), undefined);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('data text with quotes is escaped in attributes and shown as written', async () => {
+  const { page, context } = await openPage(b.browser, {
+    hash: '#learn', storage: { ...EN, vel_learnState: '{"mode":"p","grp":"places","cat":"kitchen"}' },
+  });
+  const first = topic('kitchen').p[0][0];
+  assert.equal(first, "What's for lunch?");
+  const btn = page.locator('#lbody [data-ls]').first();
+  assert.equal(await btn.getAttribute('data-ls'), first);
+  assert.equal(await btn.getAttribute('aria-label'), 'Listen: ' + first);
+  assert.deepEqual((await look(page)).rows, topic('kitchen').p.map(p => p[0]));
+  assert.deepEqual(await page.locator('#lbody .si').allTextContents(), topic('kitchen').p.map(p => p[1]));
+  assert.deepEqual(await page.locator('#lbody .num').allTextContents(), ['01', '02', '03', '04', '05', '06']);
+  await context.close();
+});
+
+test('learned marks update in place; the twelfth gives "Topic complete! Well done."; search marks give no toast', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: EN });
+  await page.focus('[data-lk="w:medicine:0"]');
+  for (let i = 0; i < 11; i++) await page.click(`[data-lk="w:medicine:${i}"]`);
+  assert.equal(await toastText(page), '');
+  let s = await look(page);
+  assert.equal(s.progress, '11 / 12 learned');
+  assert.equal(s.counts[0], '11/12');
+  assert.equal(s.done.length, 11);
+  assert.equal(await page.locator('[data-lk="w:medicine:3"]').getAttribute('aria-pressed'), 'true');
+  // In place: the focused button is still the same element.
+  const same = await page.evaluate(() => { window.__btn = document.querySelector('[data-lk="w:medicine:11"]'); return true; });
+  assert.ok(same);
+  await page.click('[data-lk="w:medicine:11"]');
+  assert.equal(await toastText(page), 'Topic complete! Well done.');
+  assert.ok(await page.evaluate(() => window.__btn === document.querySelector('[data-lk="w:medicine:11"]') && document.activeElement === window.__btn));
+  assert.equal((await look(page)).counts[0], '12/12');
+  await clearToast(page);
+  await page.click('[data-lk="w:medicine:4"]');
+  assert.equal(await toastText(page), '');
+  assert.equal((await look(page)).progress, '11 / 12 learned');
+  await page.click('[data-lk="w:medicine:4"]');
+  assert.equal(await toastText(page), 'Topic complete! Well done.');
+  await clearToast(page);
+  // From search results: the row changes, the chip waits for the next full draw, no toast.
+  await page.fill('#lq', 'diagnosis');
+  for (let k = 0; k < 3; k++) await page.click('[data-lk="w:medicine:2"]');
+  assert.equal(await toastText(page), '');
+  assert.equal(await page.locator('[data-row="w:medicine:2"]').getAttribute('class'), 'wcard');
+  assert.equal((await look(page)).counts[0], '12/12', 'chip unchanged during the search');
+  await page.fill('#lq', '');
+  s = await look(page);
+  assert.equal(s.counts[0], '11/12');
+  assert.equal(s.progress, '11 / 12 learned');
+  const d = await stored(page, 'learned');
+  assert.equal(Object.keys(d).length, 11);
+  assert.equal(d['w:medicine:2'], undefined);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The right option of the current question, read against the table.
+async function options(page, c, m) {
+  return page.evaluate(({ items, m }) => {
+    const asked = document.querySelector(m === 'w' ? '.lq-word' : '.lq-phrase').textContent;
+    const item = items.find(x => (m === 'w' ? x[0] : x[1]) === asked);
+    const opts = [...document.querySelectorAll('[data-qa]')].map(o => o.textContent);
+    return { asked, right: opts.indexOf(m === 'w' ? item[1] : item[0]), opts, index: items.indexOf(item) };
+  }, { items: topic(c)[m], m });
+}
+
+test('quiz shape: 10 word or 6 phrase questions from the topic, 4 distinct options each', async () => {
+  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN });
+  for (const [m, n] of [['w', 10], ['p', 6]]) {
+    await page.click(m === 'w' ? '#lm-w' : '#lm-p');
+    await page.click('#lquizb');
+    const asked = [];
+    for (let k = 0; k < n; k++) {
+      assert.equal(await page.locator('.lq-top span').first().textContent(), `Question ${k + 1} / ${n}`);
+      const o = await options(page, 'medicine', m);
+      asked.push(o.asked);
+      assert.equal(o.opts.length, 4);
+      assert.equal(new Set(o.opts).size, 4, 'no option repeats');
+      const pool = topic('medicine')[m].map(x => (m === 'w' ? x[1] : x[0]));
+      assert.ok(o.opts.every(t => pool.includes(t)), 'all options from the topic');
+      assert.ok(o.right >= 0);
+      assert.ok(await page.locator('#lqn').isHidden());
+      await page.click(`[data-qa="${o.right}"]`);
+      await page.click('#lqnext');
+    }
+    assert.equal(new Set(asked).size, n, 'each item asked once');
+    assert.equal(await page.locator('.lq-score').textContent(), `${n} / ${n}`);
+    await page.click('#lqx2');
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('quiz answers: a right one marks the item learned, a wrong phrase speaks the right sentence, Slow keeps the answer', async () => {
+  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN });
+  await page.click('#lquizb');
+  let o = await options(page, 'medicine', 'w');
+  await page.waitForFunction(w => window.__speech.said.some(s => s.text === w && s.rate === 0.92), o.asked);
+  const wrong = (o.right + 1) % 4;
+  await page.click(`[data-qa="${wrong}"]`);
+  assert.equal(await stored(page, 'learned'), null, 'a wrong answer marks nothing');
+  const answered = () => page.evaluate(() => ({
+    disabled: [...document.querySelectorAll('[data-qa]')].every(b => b.disabled),
+    ok: [...document.querySelectorAll('[data-qa].ok')].map(b => b.getAttribute('data-qa')),
+    no: [...document.querySelectorAll('[data-qa].no')].map(b => b.getAttribute('data-qa')),
+    next: !document.getElementById('lqn').hidden,
+    focus: document.activeElement && document.activeElement.id,
+  }));
+  const want = { disabled: true, ok: [String(o.right)], no: [String(wrong)], next: true };
+  assert.deepEqual({ ...(await answered()), focus: undefined }, { ...want, focus: undefined });
+  assert.equal((await answered()).focus, 'lqnext');
+  // A second click on another option changes nothing.
+  await page.locator(`[data-qa="${o.right}"]`).dispatchEvent('click');
+  assert.equal(await page.locator('.lq-sc').textContent(), '0');
+  // Slow: drawn answered again, the word spoken again slowly.
+  await page.click('#lr-s');
+  assert.deepEqual({ ...(await answered()), focus: undefined }, { ...want, focus: undefined });
+  await page.waitForFunction(w => window.__speech.said.some(s => s.text === w && s.rate === 0.62), o.asked);
+  await page.click('#lqnext');
+  o = await options(page, 'medicine', 'w');
+  await page.click(`[data-qa="${o.right}"]`);
+  assert.deepEqual(await stored(page, 'learned'), { [`w:medicine:${o.index}`]: 1 });
+  assert.equal(await page.locator('.lq-sc').textContent(), '1');
+
+  // Phrases: a wrong pick speaks the right sentence.
+  await page.click('#lm-p');
+  await page.click('#lquizb');
+  o = await options(page, 'medicine', 'p');
+  await page.click(`[data-qa="${(o.right + 2) % 4}"]`);
+  const right = topic('medicine').p[o.index][0];
+  assert.equal(await page.evaluate(() => window.__speech.current), right);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('quiz result bands, with confetti from 80 % up', async () => {
+  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN, reducedMotion: 'no-preference' });
+  const cases = [
+    ['w', 10, 'Excellent! You know these well.', true],
+    ['w', 8, 'Excellent! You know these well.', true],
+    ['w', 7, 'Good work. Practise once more to remember them.', false],
+    ['w', 5, 'Good work. Practise once more to remember them.', false],
+    ['w', 4, 'Keep going. Listen to the list again, then retry.', false],
+    ['p', 5, 'Excellent! You know these well.', true],
+    ['p', 3, 'Good work. Practise once more to remember them.', false],
+    ['p', 2, 'Keep going. Listen to the list again, then retry.', false],
+  ];
+  let mode = null;
+  for (const [m, rights, msg, confetti] of cases) {
+    if (m !== mode) {
+      await page.click(m === 'w' ? '#lm-w' : '#lm-p');
+      await page.click('#lquizb');
+      mode = m;
+    } else {
+      await page.click('#lqr');
+    }
+    const n = m === 'w' ? 10 : 6;
+    for (let k = 0; k < n; k++) {
+      const o = await options(page, 'medicine', m);
+      await page.click(`[data-qa="${k < rights ? o.right : (o.right + 1) % 4}"]`);
+      if (k === n - 1) await page.evaluate(() => document.querySelectorAll('i.burst').forEach(p => p.remove()));
+      await page.click('#lqnext');
+    }
+    assert.equal(await page.locator('.lq-score').textContent(), `${rights} / ${n}`);
+    assert.equal(await page.locator('.lq-msg').textContent(), msg);
+    assert.equal(await page.locator('i.burst').count() > 0, confetti, `${m} ${rights}`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('"Listen to all", "Stop" and at once "Listen to all" play the list once, in order, without skips or doubles', async () => {
+  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN, clock: true });
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
+  const words = topic('medicine').w.map(w => w[0]);
+  // The engine's late reports (posted as messages, not timers) have arrived.
+  const settle = () => page.evaluate(() => new Promise(r => { const c = new MessageChannel(); c.port1.onmessage = () => r(); c.port2.postMessage(0); }));
+  const now = () => page.evaluate(() => [...document.querySelectorAll('#lbody .now')].map(r => r.getAttribute('data-row')));
+  await page.click('#lplay');
+  assert.equal(await page.locator('#lplay').textContent(), '■ Stop');
+  assert.equal(await page.evaluate(() => window.__speech.current), words[0]);
+  await page.evaluate(() => window.__speech.end());
+  await page.clock.runFor(650);
+  assert.equal(await page.evaluate(() => window.__speech.current), words[1]);
+  assert.deepEqual(await now(), ['w:medicine:1']);
+  assert.equal(await page.locator('#lbody .speaking').count(), 1);
+  await page.click('#lplay');
+  await page.click('#lplay');
+  await settle();
+  const from = await page.evaluate(() => window.__speech.said.length - 1);
+  for (let i = 0; i < words.length; i++) {
+    assert.equal(await page.evaluate(() => window.__speech.current), words[i], 'item ' + i);
+    assert.deepEqual(await now(), ['w:medicine:' + i]);
+    // The cut-off run's late reports arrive now and must not move this run.
+    await settle();
+    await page.clock.runFor(700);
+    assert.equal(await page.evaluate(() => window.__speech.current), words[i], 'no step before the end');
+    await page.evaluate(() => window.__speech.end());
+    await page.clock.runFor(649);
+    assert.equal(await page.evaluate(() => window.__speech.current), null, 'the pause');
+    await page.clock.runFor(1);
+  }
+  const played = await page.evaluate(f => window.__speech.said.slice(f).map(s => s.text), from);
+  assert.deepEqual(played, words);
+  assert.equal(await page.locator('#lplay').textContent(), '▶ Listen to all');
+  assert.deepEqual(await now(), []);
+
+  // Leaving the view ends a run.
+  await page.click('#lplay');
+  await page.evaluate(() => { location.hash = '#home'; });
+  await page.waitForFunction(() => document.getElementById('learn').hidden);
+  await settle();
+  await page.clock.runFor(3000);
+  assert.equal(await page.evaluate(() => window.__speech.current), null);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the word of the day changes at midnight in Sri Lanka, whatever the learner\'s time zone', async () => {
+  const { page, context, errors } = await openPage(b.browser, { storage: EN, clock: true, timezoneId: 'America/Los_Angeles' });
+  const cases = [
+    ['2026-01-01T18:29:59Z', 'apologize', 'Customer Service'],
+    ['2026-01-01T18:30:00Z', 'spicy', 'Cooking & Catering'],
+  ];
+  for (const [at, word, name] of cases) {
+    await page.clock.setFixedTime(new Date(at));
+    await page.reload();
+    assert.equal(await page.locator('#wod b').textContent(), word, at);
+    assert.equal(await page.locator('#wod [data-say]').getAttribute('data-say'), word);
+    assert.ok((await page.locator('#wod .wod-t').textContent()).startsWith(name + ' · '));
+  }
+  assert.equal(await page.locator('#wod .k').textContent(), 'Word of the day');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a home card opens its mode on the same topic, without the quiz or the search of the last visit', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: EN, clock: true });
+  await page.click('#lg-p');
+  await page.click('#lcats [data-cat="bank"]');
+  await page.click('#lquizb');
+  await page.evaluate(() => { location.hash = '#home'; });
+  await page.click('#learnhome [data-lmode="p"]');
+  await page.clock.runFor(10);
+  const s = await look(page);
+  assert.equal(await page.evaluate(() => location.hash), '#learn');
+  assert.equal(s.mode, 'Daily Phrases');
+  assert.equal(s.title, 'Bank');
+  assert.deepEqual(s.rows, topic('bank').p.map(p => p[0]));
+  assert.equal(await page.locator('.lquiz').count(), 0);
+  assert.equal(await page.inputValue('#lq'), '');
+  assert.deepEqual(await stored(page, 'learnState'), { mode: 'p', grp: 'places', cat: 'bank', rate: 0.92 });
+  // The word of the day's link opens words again.
+  await page.evaluate(() => { location.hash = '#home'; });
+  await page.click('#wod [data-lmode="w"]');
+  await page.clock.runFor(10);
+  assert.equal((await look(page)).mode, 'Vocabulary');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -1,0 +1,103 @@
+// The free lesson: four model sentences personalised with the learner's name and city, each
+// spoken by its play button, and a three-question quiz that ticks onboarding item 1.
+
+// Spoken for an empty name field, and the field's placeholder.
+const LESSON_NAME = 'Nimal';
+const LESSON_CITY = 'Colombo';
+
+// [display markup, Sinhala gloss, spoken template]. Bold: stressed words; <u data-f>: the
+// learner's name (n) or city (c); plain <u>: example words.
+const PH = [
+  ['Hi, I\'m <u data-f="n">___</u>. Nice to <b>meet</b> you.',
+    'ආයුබෝවන්, මම ___. ඔබව හමුවීම ගැන සතුටුයි.',
+    'Hi, I\'m {n}. Nice to meet you.'],
+  ['I\'m <b>from</b> <u data-f="c">___</u>, and I <b>live</b> in <u data-f="c">___</u>.',
+    'මම ___ වල කෙනෙක්, මම ජීවත් වෙන්නේ ___ වල.',
+    'I\'m from {c}, and I live in {c}.'],
+  ['I <b>work</b> as a <u>teacher</u>.',
+    'මම ගුරුවරයෙක් විදිහට වැඩ කරනවා.',
+    'I work as a teacher.'],
+  ['In my <b>free</b> time, I <b>enjoy</b> <u>reading</u>.',
+    'මගේ නිදහස් වෙලාවට මම පොත් කියවන්න කැමතියි.',
+    'In my free time, I enjoy reading.'],
+];
+
+// [prompt, options in display order, index of the right option].
+const Q = [
+  ['Which is the best way to greet someone?', ['Hi, nice to meet you.', 'Hello, I meeting you.', 'Nice meet.'], 0],
+  ['Choose the correct sentence.', ['I am from Colombo.', 'I from Colombo.', 'I am of Colombo from.'], 0],
+  ['Which one talks about a hobby?', ['I work as a teacher.', 'In my free time, I enjoy reading.', 'I live in Galle.'], 1],
+];
+
+// Questions answered correctly in this page load.
+const got = [false, false, false];
+
+const IC_PLAY = '<svg viewBox="0 0 24 24" width="20" height="20" aria-hidden="true" focusable="false"><path d="M4 9.5h3.5L12 5.5v13l-4.5-4H4Z" fill="currentColor"/><path d="M15.5 9a4.2 4.2 0 0 1 0 6M18.2 6.5a8 8 0 0 1 0 11" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round"/></svg>';
+
+function renderPhrases() {
+  const box = $('phrases');
+  if (!box) return;
+  const name = ($('yn') ? $('yn').value : '').trim() || '___';
+  const city = ($('yc') ? $('yc').value : '').trim() || '___';
+  const said = { n: name === '___' ? LESSON_NAME : name, c: city === '___' ? LESSON_CITY : city };
+  const shown = { n: esc(name), c: esc(city) };
+  box.innerHTML = PH.map(row => {
+    const html = row[0].replace(/<u data-f="([nc])">___<\/u>/g, (m, f) => '<u data-f="' + f + '">' + shown[f] + '</u>');
+    const spoken = row[2].replace(/\{([nc])\}/g, (m, f) => said[f]);
+    return '<div class="ph"><div><p class="en">' + html + '</p><p class="si" lang="si">' + esc(row[1]) + '</p></div>'
+      + '<button type="button" class="play" data-say="' + esc(spoken) + '" aria-label="' + esc('Play: ' + spoken) + '">'
+      + IC_PLAY + '</button></div>';
+  }).join('');
+}
+
+function buildLessonQuiz() {
+  const box = $('quiz');
+  if (!box) return;
+  box.innerHTML = Q.map((q, k) => '<div class="q"><b>' + (k + 1) + '. ' + esc(q[0]) + '</b><div class="opts">'
+    + q[1].map((o, i) => '<button type="button" data-q="' + k + '" data-o="' + i + '">' + esc(o) + '</button>').join('')
+    + '</div><p class="fb" aria-live="polite"></p></div>').join('');
+}
+
+// Stores onboarding item 1 ("Take the free lesson") and lets the checklist redraw.
+function tickLesson() {
+  const raw = st('ob');
+  const ob = Array.isArray(raw) ? raw.slice() : [];
+  while (ob.length < 5) ob.push(false);
+  ob[1] = true;
+  st('ob', ob);
+  if (typeof renderChecklists === 'function') renderChecklists(); // eslint-disable-line no-undef -- lands with its feature
+}
+
+function answerLesson(btn) {
+  const k = Number(btn.getAttribute('data-q')), o = Number(btn.getAttribute('data-o'));
+  const q = Q[k];
+  const block = btn.closest('.q');
+  if (!q || !block) return;
+  const right = o === q[2];
+  block.querySelectorAll('[data-o]').forEach(b => b.classList.remove('no'));
+  btn.classList.add(right ? 'ok' : 'no');
+  const fb = block.querySelector('.fb');
+  fb.className = 'fb ' + (right ? 'ok' : 'no');
+  fb.textContent = right ? tr('Correct, well done!', 'නිවැරදියි, ඉතා හොඳයි!') : tr('Not quite. Try again.', 'තව ටිකයි. ආයෙත් උත්සාහ කරන්න.');
+  if (!right || got[k]) return;
+  got[k] = true;
+  const score = got.filter(Boolean).length;
+  $('sc').textContent = String(score);
+  burst(btn);
+  if (score === Q.length) {
+    toast(tr('3 out of 3! You are ready to apply.', '3න් 3ම හරි! ඔබ දැන් අයදුම් කරන්න සූදානම්.'));
+    tickLesson();
+  }
+}
+
+if ($('quiz')) {
+  buildLessonQuiz();
+  $('quiz').addEventListener('click', e => {
+    const b = e.target.closest('button[data-q]');
+    if (b) answerLesson(b);
+  });
+}
+['yn', 'yc'].forEach(id => { if ($(id)) $(id).addEventListener('input', renderPhrases); });
+if ($('yn')) $('yn').placeholder = LESSON_NAME;
+if ($('yc')) $('yc').placeholder = LESSON_CITY;
+renderPhrases();
