@@ -41,7 +41,7 @@ function setLang(code) {
   if (typeof renderWeek === 'function') renderWeek(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof renderWizard === 'function') renderWizard(); // eslint-disable-line no-undef -- lands with its feature
-  if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
+  setFly(fstage >= 0 ? fstage : 0, true);
   if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
   if (typeof renderWod === 'function') renderWod(); // eslint-disable-line no-undef -- lands with its feature
 }

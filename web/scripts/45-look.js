@@ -13,7 +13,7 @@ function readColors() {
 }
 
 // "#FA0" or "ffaa00" with alpha .5 -> "rgba(255,170,0,0.5)".
-function hexA(hex, a) { // eslint-disable-line no-unused-vars -- for the canvases
+function hexA(hex, a) {
   let h = String(hex).trim().replace(/^#/, '');
   if (h.length === 3) h = h[0] + h[0] + h[1] + h[1] + h[2] + h[2];
   const n = parseInt(h, 16);
@@ -22,7 +22,7 @@ function hexA(hex, a) { // eslint-disable-line no-unused-vars -- for the canvase
 
 // Confetti from the centre of el's box (an element, or anything with getBoundingClientRect).
 // Every particle removes itself when its flight ends.
-function burst(el) { // eslint-disable-line no-unused-vars -- for the features
+function burst(el) {
   if (RM || !el || typeof el.getBoundingClientRect !== 'function') return;
   const r = el.getBoundingClientRect();
   const x = r.left + r.width / 2, y = r.top + r.height / 2;

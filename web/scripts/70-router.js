@@ -24,7 +24,7 @@ function show(id) {
     try { STRIP.scrollTo({ left: left, behavior: RM ? 'instant' : 'smooth' }); } catch (e) { STRIP.scrollLeft = left; }
   }
 
-  if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave()); // eslint-disable-line no-undef -- lands with its feature
+  if (id === 'home') requestAnimationFrame(() => sizeWave());
   if (id === 'time' && typeof tickNext === 'function') tickNext(); // eslint-disable-line no-undef -- lands with its feature
   if (id === 'learn') {
     if (typeof renderLearn === 'function') renderLearn(); // eslint-disable-line no-undef -- lands with its feature
