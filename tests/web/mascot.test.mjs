@@ -73,6 +73,14 @@ async function open({ hash = '', motion = true, init = [], ...ctx } = {}) {
   return { page, context, errors };
 }
 const frames = (page, n) => page.clock.runFor(16 * n);
+// Waits for the browser's next rendering update: the scroll events and resize observations
+// that the page reads scroll positions from are delivered there, in real time, not on the clock.
+const rendered = page => page.evaluate(() => new Promise(res => {
+  const el = document.createElement('i');
+  el.style.position = 'fixed';
+  document.body.append(el);
+  new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
+}));
 // Resizes the window and waits until the page has handled the resize event.
 async function resize(page, size) {
   const seen = page.evaluate(() => new Promise(res => addEventListener('resize', res, { once: true })));
@@ -104,7 +112,14 @@ const settle = page => page.evaluate(() => {
   document.querySelectorAll('#fly .pop').forEach(el => el.classList.remove('pop'));
   window.__bursts = 0;
 });
-const goTo = (page, id) => page.evaluate(id => { location.hash = '#' + id; }, id);
+const goTo = async (page, id) => {
+  await page.evaluate(id => new Promise(res => {
+    if (location.hash === '#' + id) return res();
+    addEventListener('hashchange', res, { once: true });
+    location.hash = '#' + id;
+  }), id);
+  await rendered(page);
+};
 
 test('on a 1280 × 800 window at the top of Home it flies in from the left towards (1003.7, 488)', async () => {
   const { page, context, errors } = await open();
@@ -151,6 +166,7 @@ test('stages follow the view and the scroll, with their captions in English and 
     await goTo(page, view);
     await frames(page, 1);
     await scrollTo(f);
+    await rendered(page);
     await frames(page, 2);
     assert.deepEqual((await shown(page)).groups, [stage], `${view} at ${f}`);
   }

@@ -11,6 +11,8 @@ before(async () => { b = await launch(); });
 after(() => b.close());
 
 const T0 = new Date('2026-03-02T09:00:00+05:30').getTime();
+// Tall enough to show the hero's voice panel and its wave without scrolling.
+const TALL = { width: 1280, height: 1100 };
 
 // Records, per canvas (#stage, #wave), the last frames drawn: a frame starts with clearRect
 // and holds its time, the radial gradients with their stops, the plain fills with the arc
@@ -114,6 +116,14 @@ async function open({ hash = '', motion = true, init = [], ...ctx } = {}) {
 
 const rec = page => page.evaluate(() => window.__rec);
 const frames = (page, n) => page.clock.runFor(16 * n);
+// Waits for the browser's next rendering update: the scroll events and resize observations
+// that the page reads scroll positions from are delivered there, in real time, not on the clock.
+const rendered = page => page.evaluate(() => new Promise(res => {
+  const el = document.createElement('i');
+  el.style.position = 'fixed';
+  document.body.append(el);
+  new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
+}));
 // Resizes the window and waits until the page has handled the resize event.
 async function resize(page, size) {
   const seen = page.evaluate(() => new Promise(res => addEventListener('resize', res, { once: true })));
@@ -124,7 +134,7 @@ async function resize(page, size) {
 const waveBox = page => page.$eval('#wave', c => [c.clientWidth, c.clientHeight]);
 
 test('typewriter and wave: types, holds, takes back; the wave eases 8 % a frame to 0.12 + 0.75 typing + 0.9 speaking', async () => {
-  const { page, context, errors } = await open({ colorScheme: 'dark', init: [speechStandIn] });
+  const { page, context, errors } = await open({ viewport: TALL, colorScheme: 'dark', init: [speechStandIn] });
   const [WW, WH] = await waveBox(page);
   assert.equal(WH, 46);
   assert.ok(WW > 300, 'laid out across the voice panel: ' + WW);
@@ -214,7 +224,7 @@ test('backdrop: 22 discs in the theme colours, dimmer in light, flickering in th
 });
 
 test('the theme button recolours the wave and the discs from the next frame on', async () => {
-  const { page, context } = await open({ colorScheme: 'dark' });
+  const { page, context } = await open({ viewport: TALL, colorScheme: 'dark' });
   await frames(page, 3);
   await page.click('#themeBtn');
   await frames(page, 2);
@@ -236,6 +246,7 @@ test('scrolling lifts the discs at their own depth and wraps them in from below;
   const H = 860, band = 1.4 * H;
   const before = await centres();
   await page.evaluate(() => window.scrollTo({ top: 400, behavior: 'instant' }));
+  await rendered(page);
   await frames(page, 1);
   const after = await centres();
   const lift = before.map((c, k) => {
@@ -248,12 +259,14 @@ test('scrolling lifts the discs at their own depth and wraps them in from below;
   assert.ok(Math.max(...lift) - Math.min(...lift) > 5, 'deeper discs rise faster');
 
   await page.evaluate(() => window.scrollTo({ top: 3000, behavior: 'instant' }));
+  await rendered(page);
   await frames(page, 1);
   assert.ok((await centres()).every(c => c[1] >= -0.2 * H - 1e-6 && c[1] < 1.2 * H), 'kept within the band');
 
   // The pointer at the left edge: each disc moves 40 × depth × (0 - 0.5) px, 6 to 20 px left.
   const x0 = await centres();
   await page.mouse.move(0, 300);
+  await rendered(page);
   await frames(page, 1);
   const shift = (await centres()).map((c, k) => {
     let d = c[0] - x0[k][0];
@@ -283,10 +296,10 @@ test('canvases are backed at the device pixel ratio, but never more than twice',
 });
 
 test('Home shown after another view: the wave is measured on the next frame and drawn across it', async () => {
-  const { page, context } = await open({ hash: '#lesson' });
+  const { page, context } = await open({ hash: '#lesson', viewport: TALL });
   await frames(page, 3);
   // A resize while Home is hidden measures the wave as nothing.
-  await resize(page, { width: 1000, height: 860 });
+  await resize(page, { width: 1000, height: 1100 });
   await frames(page, 1);
   assert.equal(await page.$eval('#wave', c => c.width), 0, 'hidden, it measures nothing');
   await page.click('nav a[href="#home"]:visible');
@@ -297,6 +310,20 @@ test('Home shown after another view: the wave is measured on the next frame and 
   const pts = r.wave[r.wave.length - 1].strokes[0].pts;
   assert.ok(WW > 300 && WW - pts[pts.length - 1][0] < 3, 'the strokes reach the right edge');
   assert.ok(pts.some(p => Math.abs(p[1] - WH / 2) > 1), 'and swing');
+  await context.close();
+});
+
+test('with motion the wave is painted only while it can be seen', async () => {
+  const { page, context } = await open();
+  const strokes = async () => (await rec(page)).wave.slice(-2).map(f => f.strokes.length);
+  await frames(page, 3);
+  assert.ok(await page.$eval('#wave', c => c.getBoundingClientRect().top > innerHeight), 'below the first screen');
+  assert.deepEqual(await strokes(), [0, 0]);
+  await page.evaluate(() => document.getElementById('wave').scrollIntoView({ block: 'center', behavior: 'instant' }));
+  await rendered(page);
+  await rendered(page);
+  await frames(page, 2);
+  assert.deepEqual(await strokes(), [3, 3]);
   await context.close();
 });
 
@@ -451,6 +478,13 @@ test('reduced motion: whole phrases, one still frame, nothing leans; resizing an
   assert.deepEqual(r.wave[r.wave.length - 1].strokes, still.strokes);
   await page.clock.runFor(3000);
   assert.deepEqual((await rec(page)).draws, { stage: d0.stage + 1, wave: d0.wave + 2 }, 'and stands still');
+
+  // A new theme redraws the still picture in its colours.
+  await page.click('#themeBtn');
+  r = await rec(page);
+  assert.deepEqual(r.draws, { stage: d0.stage + 2, wave: d0.wave + 3 });
+  const light = await page.evaluate(() => document.documentElement.dataset.theme) === 'light';
+  assert.equal(r.wave[r.wave.length - 1].strokes[1].colour, light ? 'rgba(217, 71, 42, 0.6)' : 'rgba(255, 106, 77, 0.6)');
 
   // Nothing leans towards the pointer.
   const arch = await page.$eval('#arch', el => { const b = el.getBoundingClientRect(); return [b.left + 30, b.top + 30]; });

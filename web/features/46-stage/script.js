@@ -97,6 +97,18 @@ for (let k = 0; k < 22; k++) {
   });
 }
 
+// The page's scroll offset and its fraction of the scroll room, read when they change (on
+// scroll, on resize, and after layout whenever the page's height changes) rather than in the
+// frame loop, where reading them would force a layout every frame.
+let scrY = 0, scrP = 0;
+function readScroll() {
+  scrY = window.scrollY || 0;
+  const room = document.documentElement.scrollHeight - (window.innerHeight || 0);
+  scrP = room > 0 ? Math.min(1, Math.max(0, scrY / room)) : 0;
+}
+window.addEventListener('scroll', readScroll, { passive: true });
+try { new ResizeObserver(readScroll).observe(document.body); } catch (e) { readScroll(); }
+
 // Sizing a canvas clears it.
 function sizeStage() {
   SW = window.innerWidth || 0;
@@ -114,7 +126,7 @@ function drawStage(t) {
     if (!SW || !SH) return;
   }
   sx.clearRect(0, 0, SW, SH);
-  const sy = window.scrollY || 0;
+  const sy = scrY;
   const base = COL.light ? 0.10 : 0.16;
   const band = 1.4 * SH;
   for (let k = 0; k < dots.length; k++) {
@@ -159,6 +171,13 @@ function sizeWave() {
   if (RM && stillT !== null) drawWave(stillT, true);
 }
 
+// Whether the wave is on screen. With motion, an unseen wave only eases its amplitude; the
+// still picture under reduced motion is drawn wherever it is.
+let waveSeen = true;
+try {
+  new IntersectionObserver(es => { waveSeen = es[es.length - 1].isIntersecting; }).observe(WAVE);
+} catch (e) { /* no observer: always draw */ }
+
 // 1 while the speech service is speaking any of the page's utterances.
 function speakingNow() {
   try { return window.speechSynthesis && window.speechSynthesis.speaking ? 1 : 0; } catch (e) { return 0; }
@@ -169,8 +188,8 @@ function drawWave(t, hold) {
   if (!wx) return;
   if (!hold) amp += (0.12 + 0.75 * typing + 0.9 * speakingNow() - amp) * 0.08;
   wx.clearRect(0, 0, WW, WH);
-  // Hidden with its view: nothing to paint.
-  if (!WW || !WH || cur !== 'home') return;
+  // Hidden with its view, or scrolled out of sight: nothing to paint.
+  if (!WW || !WH || cur !== 'home' || (!RM && !waveSeen)) return;
   const mid = WH / 2;
   for (let n = 0; n < STROKES.length; n++) {
     const s = STROKES[n];
@@ -203,11 +222,27 @@ function frame(t) {
   }
 }
 
+// Under reduced motion, the one still picture drawn again in the theme's colours when the
+// theme changes (the learner's button or the system's scheme).
+function redrawStill() {
+  if (!RM || stillT === null) return;
+  drawStage(stillT);
+  drawTrail();
+  drawWave(stillT, true);
+}
+if (RM) {
+  try {
+    new MutationObserver(redrawStill).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+    if (schemeLight) schemeLight.addEventListener('change', redrawStill);
+  } catch (e) { /* the picture keeps its first colours */ }
+}
+
 sizeStage();
 sizeWave();
 window.addEventListener('resize', () => {
   sizeStage();
   sizeWave();
+  readScroll();
   if (RM && stillT !== null) {
     drawStage(stillT);
     drawTrail();

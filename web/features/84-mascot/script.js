@@ -58,15 +58,15 @@ function setFly(s, force) {
 // One frame of flight at frame time now (ms; 0 outside the frame loop).
 function flyTick(now) {
   if (!Number.isFinite(now)) now = 0;
-  const vw = window.innerWidth, vh = window.innerHeight;
+  // The window's size and the scroll fraction as the stage last read them (nothing here reads
+  // layout, except the box's size once the width has changed).
+  const vw = SW, vh = SH, p = scrP;
   if (vw !== flyVW) {
     flyVW = vw;
     flyW = FLY.offsetWidth || flyW;
     flyH = FLY.offsetHeight || flyH;
   }
   const w = flyW, h = flyH;
-  const room = document.documentElement.scrollHeight - vh;
-  const p = room > 0 ? Math.min(1, Math.max(0, window.scrollY / room)) : 0;
   const narrow = vw < 760;
   const vi = Math.max(0, VIEWS.indexOf(cur));
 
