@@ -41,7 +41,7 @@ function setLang(code) {
   renderWeek();
   tickNext();
   renderWizard();
-  if (typeof setFly === 'function') setFly(typeof fstage === 'number' && fstage >= 0 ? fstage : 0, true); // eslint-disable-line no-undef -- lands with its feature
+  setFly(fstage >= 0 ? fstage : 0, true);
   renderLearn();
   renderWod();
 }

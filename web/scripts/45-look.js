@@ -13,7 +13,7 @@ function readColors() {
 }
 
 // "#FA0" or "ffaa00" with alpha .5 -> "rgba(255,170,0,0.5)".
-function hexA(hex, a) { // eslint-disable-line no-unused-vars -- for the canvases
+function hexA(hex, a) {
   let h = String(hex).trim().replace(/^#/, '');
   if (h.length === 3) h = h[0] + h[0] + h[1] + h[1] + h[2] + h[2];
   const n = parseInt(h, 16);

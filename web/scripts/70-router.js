@@ -22,7 +22,7 @@ function show(id) {
   const pill = STRIP && STRIP.querySelector('a[href="#' + id + '"]');
   if (pill && HEADER) requestAnimationFrame(() => scrollStripTo(pill));
 
-  if (id === 'home' && typeof sizeWave === 'function') requestAnimationFrame(() => sizeWave()); // eslint-disable-line no-undef -- lands with its feature
+  if (id === 'home') requestAnimationFrame(() => sizeWave());
   if (id === 'time') tickNext();
   if (id === 'learn') renderLearn();
   else if (LPLAY) stopPlay();

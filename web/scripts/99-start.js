@@ -4,7 +4,7 @@ const storedLang = st('lang');
 setLang(storedLang || 'en');
 route();
 routed = true;
-if (RM && typeof flyTick === 'function') window.addEventListener('resize', () => flyTick(0)); // eslint-disable-line no-undef -- lands with its feature
+if (RM) window.addEventListener('resize', () => flyTick(0));
 if (storedLang === null) {
   setTimeout(() => {
     const m = $('langModal');

@@ -58,16 +58,6 @@ function buildLessonQuiz() {
     + '</div><p class="fb" aria-live="polite"></p></div>').join('');
 }
 
-// Stores onboarding item 1 ("Take the free lesson") and lets the checklist redraw.
-function tickLesson() {
-  const raw = st('ob');
-  const ob = Array.isArray(raw) ? raw.slice() : [];
-  while (ob.length < 5) ob.push(false);
-  ob[1] = true;
-  st('ob', ob);
-  if (typeof renderChecklists === 'function') renderChecklists(); // eslint-disable-line no-undef -- lands with its feature
-}
-
 function answerLesson(btn) {
   const k = Number(btn.getAttribute('data-q')), o = Number(btn.getAttribute('data-o'));
   const q = Q[k];
@@ -86,7 +76,7 @@ function answerLesson(btn) {
   burst(btn);
   if (score === Q.length) {
     toast(tr('3 out of 3! You are ready to apply.', '3න් 3ම හරි! ඔබ දැන් අයදුම් කරන්න සූදානම්.'));
-    tickLesson();
+    tickOb(1);
   }
 }
 

@@ -1,0 +1,280 @@
+// Stage and hero motion: the marquee band, the equaliser, the typewriter, the drifting light
+// discs behind the page, the voice wave under the typed line, the page's one animation-frame
+// loop, the portrait tilt and the magnetic buttons.
+
+// Device pixels per CSS pixel for the canvases' backing stores, read once: 1 to 2.
+const DPR = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+
+// Marquee: the phrases and their Sinhala, put into the track twice in a row. The track moves
+// left by half its width, so the two copies must be exactly alike (the style gives every
+// phrase the same gap after it, the last one too).
+const MQ = [
+  ['Nice to meet you', 'ඔබව හමුවීම සතුටක්'],
+  ['How are you?', 'ඔබට කොහොමද?'],
+  ['Could you say that again?', 'ඒක ආයෙත් කියන්න පුළුවන්ද?'],
+  ["Let's talk", 'අපි කතා කරමු'],
+  ["I'm on my way", 'මම එන ගමන්'],
+  ['Well done!', 'ශාබාශ්!'],
+  ['Speak up!', 'ටිකක් හයියෙන් කතා කරන්න!'],
+  ['That makes sense', 'දැන් තේරෙනවා'],
+];
+(function fillMarquee() {
+  const el = $('mq');
+  if (!el) return;
+  const once = MQ.map(p => '<span>' + esc(p[0]) + '<i lang="si">' + esc(p[1]) + '</i></span>').join('');
+  el.innerHTML = once + once;
+})();
+
+// Equaliser: 28 bars, each with its own phase and speed.
+(function fillBars() {
+  const el = $('bars');
+  if (!el) return;
+  let html = '';
+  for (let k = 0; k < 28; k++) {
+    html += '<i style="animation-delay:-' + (1.2 * Math.random()).toFixed(2) + 's;animation-duration:' +
+      (0.8 + 0.9 * Math.random()).toFixed(2) + 's"></i>';
+  }
+  el.innerHTML = html;
+})();
+
+// Typewriter in the hero's voice panel. `typing` is how hard the wave swells for it:
+// 1 while a phrase is typed, 0.3 while it is taken back, 0 at rest.
+const SAY = ['Hello!', 'How are you?', 'Nice to meet you.', "Let's talk.", 'Speak up!', 'Well done!'];
+let sayAt = 0, sayLen = 0, sayBack = false, typing = 0;
+
+function typeLoop() {
+  const el = $('say');
+  if (!el) return;
+  if (RM) {
+    el.textContent = SAY[sayAt];
+    sayAt = (sayAt + 1) % SAY.length;
+    setTimeout(typeLoop, 2200);
+    return;
+  }
+  const phrase = SAY[sayAt];
+  if (!sayBack) {
+    sayLen++;
+    el.textContent = phrase.slice(0, sayLen);
+    typing = 1;
+    if (sayLen >= phrase.length) {
+      sayBack = true;
+      typing = 0;
+      setTimeout(typeLoop, 1600);
+    } else {
+      setTimeout(typeLoop, 70 + 60 * Math.random());
+    }
+    return;
+  }
+  sayLen = Math.max(0, sayLen - 1);
+  // A single space keeps the line its height while it is empty.
+  el.textContent = phrase.slice(0, sayLen) || ' ';
+  typing = 0.3;
+  if (sayLen === 0) {
+    sayBack = false;
+    sayAt = (sayAt + 1) % SAY.length;
+    typing = 0;
+    setTimeout(typeLoop, 350);
+  } else {
+    setTimeout(typeLoop, 28);
+  }
+}
+typeLoop();
+
+// Backdrop: 22 soft light discs drifting on the fixed canvas behind everything, drawn in CSS
+// pixels. SW × SH is the viewport; mx the pointer's last x as a fraction of SW.
+const STAGE = $('stage');
+const sx = STAGE.getContext('2d');
+let SW = 0, SH = 0, mx = 0.5;
+const dots = [];
+for (let k = 0; k < 22; k++) {
+  dots.push({
+    x: Math.random(), y: Math.random(),
+    r: 30 + 110 * Math.random(),
+    s: 0.2 + 0.8 * Math.random(),
+    p: 6.28 * Math.random(),
+    c: Math.random() < 0.6 ? 'a' : 'c',
+    z: 0.3 + 0.7 * Math.random(),
+  });
+}
+
+// The page's scroll offset and its fraction of the scroll room, read when they change (on
+// scroll, on resize, and after layout whenever the page's height changes) rather than in the
+// frame loop, where reading them would force a layout every frame.
+let scrY = 0, scrP = 0;
+function readScroll() {
+  scrY = window.scrollY || 0;
+  const room = document.documentElement.scrollHeight - (window.innerHeight || 0);
+  scrP = room > 0 ? Math.min(1, Math.max(0, scrY / room)) : 0;
+}
+window.addEventListener('scroll', readScroll, { passive: true });
+try { new ResizeObserver(readScroll).observe(document.body); } catch (e) { readScroll(); }
+
+// Sizing a canvas clears it.
+function sizeStage() {
+  SW = window.innerWidth || 0;
+  SH = window.innerHeight || 0;
+  STAGE.width = Math.round(SW * DPR);
+  STAGE.height = Math.round(SH * DPR);
+  sx.setTransform(DPR, 0, 0, DPR, 0, 0);
+}
+
+function drawStage(t) {
+  if (!Number.isFinite(t)) t = performance.now();
+  const px = Number.isFinite(mx) ? mx : 0.5;
+  if (!SW || !SH) {
+    sizeStage();
+    if (!SW || !SH) return;
+  }
+  sx.clearRect(0, 0, SW, SH);
+  const sy = scrY;
+  const base = COL.light ? 0.10 : 0.16;
+  const band = 1.4 * SH;
+  for (let k = 0; k < dots.length; k++) {
+    const d = dots[k];
+    const x = (d.x * SW + 60 * Math.sin(0.00012 * t * d.s + d.p) + 40 * d.z * (px - 0.5)) % (SW + 200);
+    const y = (((d.y * band - 0.25 * d.z * sy + 40 * Math.cos(0.0001 * t * d.s + d.p)) % band) + band) % band - 0.2 * SH;
+    if (!Number.isFinite(x) || !Number.isFinite(y)) continue;
+    const f = base * (0.6 + 0.4 * Math.sin(0.001 * t * d.s + d.p));
+    const col = d.c === 'a' ? COL.a : COL.c;
+    const g = sx.createRadialGradient(x, y, 0, x, y, d.r);
+    g.addColorStop(0, hexA(col, f));
+    g.addColorStop(0.6, hexA(col, 0.4 * f));
+    g.addColorStop(1, hexA(col, 0));
+    sx.fillStyle = g;
+    sx.beginPath();
+    sx.arc(x, y, d.r, 0, 2 * Math.PI);
+    sx.fill();
+  }
+}
+
+// Voice wave under the typed line: three strokes whose height eases towards 0.12 at rest,
+// plus 0.75 while a phrase is typed and 0.9 while the page speaks.
+const WAVE = $('wave');
+const wx = WAVE ? WAVE.getContext('2d') : null;
+let WW = 0, WH = 0, amp = 0.2;
+const STROKES = [
+  // colour key, opacity, width, relative height, phase
+  ['a', 1, 2.4, 1, 0],
+  ['c', 0.6, 1.6, 0.7, 1.7],
+  ['a', 0.6, 1.6, 0.4, 3.1],
+];
+
+// Measures the wave as laid out (zero while Home is hidden). Under reduced motion the one
+// still picture is drawn again, since sizing clears it.
+function sizeWave() {
+  if (!wx) return;
+  WW = WAVE.clientWidth;
+  WH = WAVE.clientHeight;
+  WAVE.width = Math.round(WW * DPR);
+  WAVE.height = Math.round(WH * DPR);
+  wx.setTransform(DPR, 0, 0, DPR, 0, 0);
+  if (RM && stillT !== null) drawWave(stillT, true);
+}
+
+// Whether the wave is on screen. With motion, an unseen wave only eases its amplitude; the
+// still picture under reduced motion is drawn wherever it is.
+let waveSeen = true;
+try {
+  new IntersectionObserver(es => { waveSeen = es[es.length - 1].isIntersecting; }).observe(WAVE);
+} catch (e) { /* no observer: always draw */ }
+
+// 1 while the speech service is speaking any of the page's utterances.
+function speakingNow() {
+  try { return window.speechSynthesis && window.speechSynthesis.speaking ? 1 : 0; } catch (e) { return 0; }
+}
+
+// hold: draw the current amplitude without easing it (a still redraw).
+function drawWave(t, hold) {
+  if (!wx) return;
+  if (!hold) amp += (0.12 + 0.75 * typing + 0.9 * speakingNow() - amp) * 0.08;
+  wx.clearRect(0, 0, WW, WH);
+  // Hidden with its view, or scrolled out of sight: nothing to paint.
+  if (!WW || !WH || cur !== 'home' || (!RM && !waveSeen)) return;
+  const mid = WH / 2;
+  for (let n = 0; n < STROKES.length; n++) {
+    const s = STROKES[n];
+    const a = amp * s[3] * 0.42 * WH, ph = s[4];
+    wx.strokeStyle = hexA(s[0] === 'a' ? COL.a : COL.c, s[1]);
+    wx.lineWidth = s[2];
+    wx.beginPath();
+    for (let x = 0; x <= WW; x += 3) {
+      const k = x / WW;
+      const y = mid + Math.sin(Math.PI * k) * a *
+        (0.6 * Math.sin(18 * k + 0.006 * t + ph) + 0.4 * Math.sin(41 * k - 0.009 * t + ph));
+      if (x === 0) wx.moveTo(x, y); else wx.lineTo(x, y);
+    }
+    wx.stroke();
+  }
+}
+
+// The one animation-frame loop: backdrop, the mascot's trail on it, the wave, the mascot.
+// Under reduced motion it runs once; stillT keeps that frame's time for still redraws.
+let stillT = null;
+function frame(t) {
+  try {
+    drawStage(t);
+    drawTrail();
+    drawWave(t);
+    flyTick(t);
+  } finally {
+    if (RM) stillT = Number.isFinite(t) ? t : 0;
+    else requestAnimationFrame(frame);
+  }
+}
+
+// Under reduced motion, the one still picture drawn again in the theme's colours when the
+// theme changes (the learner's button or the system's scheme).
+function redrawStill() {
+  if (!RM || stillT === null) return;
+  drawStage(stillT);
+  drawTrail();
+  drawWave(stillT, true);
+}
+if (RM) {
+  try {
+    new MutationObserver(redrawStill).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+    if (schemeLight) schemeLight.addEventListener('change', redrawStill);
+  } catch (e) { /* the picture keeps its first colours */ }
+}
+
+sizeStage();
+sizeWave();
+window.addEventListener('resize', () => {
+  sizeStage();
+  sizeWave();
+  readScroll();
+  if (RM && stillT !== null) {
+    drawStage(stillT);
+    drawTrail();
+  }
+});
+window.addEventListener('pointermove', e => { mx = e.clientX / SW; }, { passive: true });
+requestAnimationFrame(frame);
+
+// Portrait tilt and magnetic buttons: only with motion and a fine pointer.
+(function leanToPointer() {
+  let fine = false;
+  try { fine = window.matchMedia('(pointer:fine)').matches; } catch (e) { /* no media queries */ }
+  if (RM || !fine) return;
+  const arch = $('arch');
+  if (arch) {
+    arch.addEventListener('pointermove', e => {
+      const r = arch.getBoundingClientRect();
+      if (!r.width || !r.height) return;
+      arch.style.setProperty('--ry', ((e.clientX - r.left) / r.width - 0.5) * 10 + 'deg');
+      arch.style.setProperty('--rx', -((e.clientY - r.top) / r.height - 0.5) * 8 + 'deg');
+    });
+    arch.addEventListener('pointerleave', () => {
+      arch.style.setProperty('--ry', '0deg');
+      arch.style.setProperty('--rx', '0deg');
+    });
+  }
+  document.querySelectorAll('.mag').forEach(b => {
+    b.addEventListener('pointermove', e => {
+      const r = b.getBoundingClientRect();
+      b.style.transform = 'translate(' + (e.clientX - r.left - r.width / 2) * 0.18 + 'px,' +
+        (e.clientY - r.top - r.height / 2) * 0.28 + 'px)';
+    });
+    b.addEventListener('pointerleave', () => { b.style.transform = ''; });
+  });
+})();
