@@ -40,7 +40,7 @@ test('the sentences: defaults for empty fields, trimmed and escaped input, the c
   assert.ok(look.amber);
   assert.deepEqual(look.stressed, ['meet', 'from', 'live', 'work', 'free', 'enjoy']);
   assert.deepEqual(await page.locator('#phrases .si').allTextContents(), [
-    'ආයුබෝවන්, මම ___. ඔබව හමුවීම ගැන සතුටුයි.', 'මම ___ වල කෙනෙක්, මම ජීවත් වෙන්නේ ___ වල.',
+    'ආයුබෝවන්, මම ___. ඔබව හමුවීම සතුටක්.', 'මම ___ කෙනෙක්, මම ජීවත් වෙන්නේ ___.',
     'මම ගුරුවරයෙක් විදිහට වැඩ කරනවා.', 'මගේ නිදහස් වෙලාවට මම පොත් කියවන්න කැමතියි.']);
 
   const name = '<img src=x onerror="window.__x=1">Kasun & "Co"';

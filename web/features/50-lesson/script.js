@@ -9,10 +9,10 @@ const LESSON_CITY = 'Colombo';
 // learner's name (n) or city (c); plain <u>: example words.
 const PH = [
   ['Hi, I\'m <u data-f="n">___</u>. Nice to <b>meet</b> you.',
-    'ආයුබෝවන්, මම ___. ඔබව හමුවීම ගැන සතුටුයි.',
+    'ආයුබෝවන්, මම ___. ඔබව හමුවීම සතුටක්.',
     'Hi, I\'m {n}. Nice to meet you.'],
   ['I\'m <b>from</b> <u data-f="c">___</u>, and I <b>live</b> in <u data-f="c">___</u>.',
-    'මම ___ වල කෙනෙක්, මම ජීවත් වෙන්නේ ___ වල.',
+    'මම ___ කෙනෙක්, මම ජීවත් වෙන්නේ ___.',
     'I\'m from {c}, and I live in {c}.'],
   ['I <b>work</b> as a <u>teacher</u>.',
     'මම ගුරුවරයෙක් විදිහට වැඩ කරනවා.',

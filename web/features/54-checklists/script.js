@@ -7,7 +7,7 @@ const OB = [
   ['Take the free lesson', 'නොමිලේ පාඩම කරන්න'],
   ['Send your application', 'ඔබේ අයදුම්පත යවන්න'],
   ['Pick your timetable slot', 'කාලසටහනෙන් ඔබේ පන්ති වේලාව තෝරන්න'],
-  ['Download your IELTS or PTE book', 'ඔබේ IELTS හෝ PTE පොත බාගත කරගන්න'],
+  ['Download your IELTS or PTE book', 'ඔබේ IELTS හෝ PTE පොත බාගන්න'],
 ];
 
 // The lessons: English title (English on both languages), English and Sinhala description.

@@ -40,7 +40,7 @@ const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">
       '<p>' + esc(b.desc) + '</p>' +
       '<button type="button" class="dl soon" data-soon>' + SOON_SVG + 'Coming soon</button></div>').join('');
     bk.addEventListener('click', e => {
-      if (e.target.closest('[data-soon]')) toast(tr('This book is coming soon. Ask on WhatsApp for a copy.', 'මෙම පොත ළඟදීම ලැබෙනවා.'));
+      if (e.target.closest('[data-soon]')) toast(tr('This book is coming soon. Ask on WhatsApp for a copy.', 'මෙම පොත ළඟදීම ලැබෙනවා. පිටපතක් අවශ්‍ය නම් WhatsApp හරහා අපෙන් ඉල්ලන්න.'));
     });
   }
 })();

@@ -158,7 +158,7 @@ function renderSearch() {
   $('lbody').innerHTML = n
     ? '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">' + out.join('') + '</div>'
       + (n > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first 80 are shown. Type a little more to narrow the search.', 'මුල් 80 පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')
-    : '<p class="ln-empty">' + tr('No matches. Try another word.', 'ගැළපෙන කිසිවක් නැහැ. වෙනත් වචනයක් උත්සාහ කරන්න.') + '</p>';
+    : '<p class="ln-empty">' + tr('No matches. Try another word.', 'ගැළපෙන කිසිවක් හමු වුණේ නැහැ. වෙනත් වචනයකින් සොයා බලන්න.') + '</p>';
 }
 
 // ---- Learned marks ----
@@ -299,7 +299,7 @@ function renderQuiz() {
   if (Z.at >= n) {
     const p = Math.round(Z.score / n * 100);
     const msg = p >= 80 ? tr('Excellent! You know these well.', 'විශිෂ්ටයි! ඔබ මේවා හොඳින් දන්නවා.')
-      : p >= 50 ? tr('Good work. Practise once more to remember them.', 'හොඳයි. මතක තබා ගන්න තව වරක් පුහුණු වෙන්න.')
+      : p >= 50 ? tr('Good work. Practise once more to remember them.', 'හොඳයි. මේවා මතක හිටින්න තව වරක් පුහුණු වෙන්න.')
         : tr('Keep going. Listen to the list again, then retry.', 'දිගටම කරගෙන යන්න. ලැයිස්තුව නැවත අහලා, ආයෙත් උත්සාහ කරන්න.');
     body.innerHTML = '<div class="lquiz lq-end"><p class="lq-score">' + Z.score + ' / ' + n + '</p><p class="lq-msg">' + msg + '</p>'
       + '<div class="btns"><button type="button" class="btn btn-1" id="lqr">' + tr('Try again', 'ආයෙත් උත්සාහ කරන්න') + '</button>'
@@ -322,7 +322,7 @@ function renderQuiz() {
   body.innerHTML = '<div class="lquiz"><div class="lq-top"><span>' + tr('Question', 'ප්‍රශ්නය') + ' ' + (Z.at + 1) + ' / ' + n + '</span>'
     + '<span>' + tr('Score', 'ලකුණු') + ' <b class="lq-sc">' + Z.score + '</b></span></div>'
     + '<div class="lq-bar" style="--d:' + pct(Z.at, n) + '" aria-hidden="true"><i></i></div>'
-    + '<p class="lq-prompt">' + (w ? tr('What does this word mean in Sinhala?', 'මේ වචනයේ සිංහල තේරුම මොකක්ද?') : tr('Which English phrase means this?', 'මේ තේරුම දෙන ඉංග්‍රීසි වාක්‍යය මොකක්ද?')) + '</p>'
+    + '<p class="lq-prompt">' + (w ? tr('What does this word mean in Sinhala?', 'මේ වචනයේ සිංහල තේරුම මොකක්ද?') : tr('Which English phrase means this?', 'මේ තේරුම දෙන ඉංග්‍රීසි යෙදුම මොකක්ද?')) + '</p>'
     + ask + '<div class="lq-opts">' + opts + '</div>'
     + '<div id="lqn"' + (answered ? '' : ' hidden') + '><button type="button" class="btn btn-1" id="lqnext">' + tr('Next', 'ඊළඟ') + ' →</button></div></div>';
   if (w) {

@@ -76,7 +76,7 @@ window.addEventListener('appinstalled', () => {
   installEvt = null;
   showInstall(false);
   toast(tr('Velorin is installed. Find it on your home screen.',
-    'Velorin ස්ථාපනය කළා. ඔබේ Home screen එකෙන් එය විවෘත කරන්න.'));
+    'Velorin ස්ථාපනය වුණා. ඔබට එය ඔබේ මුල් තිරයේ හමු වේවි.'));
 });
 
 if (!inFrame && !standalone && isIOS) showInstall(true);
