@@ -64,7 +64,7 @@ test('each shelf book answers "Coming soon" in the language of the moment; the p
   assert.equal(await panels(), english);
   assert.notEqual(await page.textContent('[data-i18n="bk_h"]'), 'Study guides for IELTS and PTE.');
   for (let i = 0; i < 4; i++) {
-    assert.match(await toastAfter(i), /^[\u0D80-\u0DFF\u200D\s.]+$/);
+    assert.match(await toastAfter(i), /^[\u0D80-\u0DFF\u200D\s.]+WhatsApp[\u0D80-\u0DFF\u200D\s.]+$/);
   }
   await page.click('#lang-en');
   assert.equal(await toastAfter(2), 'This book is coming soon. Ask on WhatsApp for a copy.');

@@ -49,7 +49,9 @@ test('labels change but option values, alt and aria texts and the fixed language
   const fixed = () => page.evaluate(() => ({
     values: [...document.querySelectorAll('option')].map(o => o.value),
     alt: [...document.querySelectorAll('[alt]')].map(e => e.alt),
-    aria: [...document.querySelectorAll('[aria-label]')].map(e => e.getAttribute('aria-label')),
+    // The markup's own labels; lists that features build in the page language may translate theirs.
+    aria: [...document.querySelectorAll('[aria-label]')].filter(e => !e.closest('#lhead, #lbody, #lcats, #wod'))
+      .map(e => e.getAttribute('aria-label')),
     langs: [...document.querySelectorAll('[data-lang]')].map(e => e.textContent),
     title: document.title,
   }));
