@@ -50,7 +50,7 @@ test('labels change but option values, alt and aria texts and the fixed language
     values: [...document.querySelectorAll('option')].map(o => o.value),
     alt: [...document.querySelectorAll('[alt]')].map(e => e.alt),
     // The markup's own labels; lists that features build in the page language may translate theirs.
-    aria: [...document.querySelectorAll('[aria-label]')].filter(e => !e.closest('#lhead, #lbody, #lcats, #wod'))
+    aria: [...document.querySelectorAll('[aria-label]')].filter(e => !e.closest('#lhead, #lbody, #lcats, #wod, #lq'))
       .map(e => e.getAttribute('aria-label')),
     langs: [...document.querySelectorAll('[data-lang]')].map(e => e.textContent),
     title: document.title,
