@@ -64,7 +64,7 @@ const TALK = [
   ['පන්ති ගාස්තු කීයද?', fees],
   ['Can I download the PDF', books],
   ['I want to register', apply],
-  ['When is the next class?', { text: 'See the class times on the timetable.', links: [['timetable', '#time', null]] }, 'timetable'],
+  ['When is the next class?', null, 'timetable'], // the answer follows the clock
   ['thanks a lot', say(THANKS)],
   ['ස්තූතියි', say(THANKS)],
   ['pte', say(PTE)],
@@ -171,7 +171,6 @@ const texts = page => page.$$eval('#bm .msg', ms => ms.map(m => (m.classList.con
 
 test('the conversation: every message gets its reply, in order', async () => {
   const { page, context, errors } = await openChat();
-  const timetable = await page.$eval('#week', w => w.children.length > 0);
   const addr = {
     '@wa': await page.getAttribute('.fab-wa', 'href'),
     '@gem': await page.getAttribute('#bot [data-gem]', 'href'),
@@ -197,7 +196,7 @@ test('the conversation: every message gets its reply, in order', async () => {
     assert.equal(u.who + ':' + u.text, 'u:' + msg, 'the learner bubble of ' + msg);
     assert.equal(r.who, 'b');
     assert.equal(r.wait, false, msg);
-    if (needs === 'timetable' && timetable) return; // the next class, tested below
+    if (needs === 'timetable') return; // the next class, from the clock: tested below
     if (want.fix) {
       assert.deepEqual({ del: r.del, ins: r.ins, notes: r.notes, say: r.say, sayText: r.sayText },
         { del: msg.trim(), ins: want.ins, notes: want.notes, say: want.say, sayText: '▶ Listen' }, msg);
@@ -372,13 +371,8 @@ test('in Sinhala: quick replies, welcome and the "fix" instruction in Sinhala, t
   await context.close();
 });
 
-test('the next class comes from the timetable, always in English', async t => {
+test('the next class comes from the timetable, always in English', async () => {
   const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"' } });
-  if (!(await page.$eval('#week', w => w.children.length > 0))) {
-    t.skip('the timetable is not on this page');
-    await context.close();
-    return;
-  }
   // [Sri Lanka time, expected class, day and time]
   const cases = [
     ['2025-01-06T18:59:30+05:30', 'Beginner Talk', 'Monday', '7:00 pm'],

@@ -93,14 +93,16 @@ test('two windows of one profile never wipe each other\'s marks', async () => {
   const a = await openPage(b.browser, { hash: '#learn', storage: EN });
   const w2 = await a.context.newPage();
   await w2.goto(a.page.url());
+  // Storage reaches the other window a moment later (another renderer): wait for it, as a
+  // learner switching windows would, before acting there.
   await a.page.click('[data-lk="w:medicine:0"]');
-  await w2.click('[data-lk="w:medicine:1"]');
-  assert.deepEqual(await stored(w2, 'learned'), { 'w:medicine:0': 1, 'w:medicine:1': 1 });
   // Each window shows the other's mark without a reload.
   await w2.waitForFunction(() => document.querySelector('[data-row="w:medicine:0"]').classList.contains('done'));
+  await w2.click('[data-lk="w:medicine:1"]');
+  assert.deepEqual(await stored(w2, 'learned'), { 'w:medicine:0': 1, 'w:medicine:1': 1 });
   await a.page.waitForFunction(() => document.querySelector('#lcats .ln-dt').textContent === '2/12');
   await a.page.click('[data-lk="w:medicine:0"]');
-  assert.deepEqual(await stored(w2, 'learned'), { 'w:medicine:1': 1 });
+  assert.deepEqual(await stored(a.page, 'learned'), { 'w:medicine:1': 1 });
   await w2.waitForFunction(() => document.querySelector('#lhead .ln-pc').textContent === '1 / 12 learned');
   await a.context.close();
 });
@@ -292,7 +294,10 @@ test('quiz answers: a right one marks the item learned, a wrong phrase speaks th
 });
 
 test('quiz result bands, with confetti from 80 % up', async () => {
-  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN, reducedMotion: 'no-preference' });
+  // Motion allowed (confetti is motion), the page's clock paused: the frame loop stays still, so
+  // the mascot never changes stage and throws confetti of its own.
+  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN, reducedMotion: 'no-preference', clock: true });
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
   const cases = [
     ['w', 10, 'Excellent! You know these well.', true],
     ['w', 8, 'Excellent! You know these well.', true],

@@ -130,9 +130,12 @@ test('on a 1280 × 800 window at the top of Home it flies in from the left towar
   // The first frame (at 16 ms: the slow sway has barely begun) moves 7.5 % of the way.
   await frames(page, 1);
   const f1 = await place(page);
-  assert.deepEqual([f1.x, f1.y, f1.r, f1.ry, f1.s], [-109.7, 221.6, 0, 1.95, 1]);
-  assert.ok(Math.abs((f1.x + 200) / 0.075 - 200 - 1003.7) < 0.7, 'x heads for 1003.7');
-  assert.ok(Math.abs((f1.y - 200) / 0.075 + 200 - 488) < 0.7, 'y heads for 488');
+  // (Within a clock tick of sway: the page may see its first frame a tick late.)
+  const near = (v, want, tol) => Math.abs(v - want) <= tol;
+  assert.ok(near(f1.x, -109.7, 0.15) && near(f1.y, 221.6, 0.15) && near(f1.r, 0, 0.02) && near(f1.ry, 1.95, 0.01) && f1.s === 1,
+    JSON.stringify(f1));
+  assert.ok(Math.abs((f1.x + 200) / 0.075 - 200 - 1003.7) < 2.5, 'x heads for 1003.7');
+  assert.ok(Math.abs((f1.y - 200) / 0.075 + 200 - 488) < 2.5, 'y heads for 488');
   assert.ok(Math.abs(f1.ry / 0.075 - 26) < 0.07, 'the turn heads for 26°');
 
   // And keeps easing in, each frame a shorter step.

@@ -38,8 +38,7 @@ function setLang(code) {
 
   // Script-built texts that follow the language.
   renderChecklists();
-  renderWeek();
-  tickNext();
+  if (cur === 'time') showTime();
   renderWizard();
   setFly(fstage >= 0 ? fstage : 0, true);
   renderLearn();

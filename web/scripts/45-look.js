@@ -47,7 +47,7 @@ function burst(el) {
   }
 }
 
-readColors();
+// First read in the first animation frame (reading now would force a style pass of the page).
 try {
   if (schemeLight) schemeLight.addEventListener('change', readColors);
 } catch (e) { /* older engines: colours refresh on the next theme switch */ }

@@ -23,7 +23,7 @@ function show(id) {
   if (pill && HEADER) requestAnimationFrame(() => scrollStripTo(pill));
 
   if (id === 'home') requestAnimationFrame(() => sizeWave());
-  if (id === 'time') tickNext();
+  if (id === 'time') showTime();
   if (id === 'learn') renderLearn();
   else if (LPLAY) stopPlay();
   if (id === 'about') setTimeout(spyToc, 50);
@@ -67,7 +67,8 @@ function go(id, push) {
   if (target) {
     goTimer = setTimeout(() => scrollToEl(target, how), 40);
   } else {
-    if (window.scrollY) window.scrollTo({ top: 0, behavior: 'instant' });
+    // (At start the page is at its top: reading the offset would force a layout.)
+    if (routed && window.scrollY) window.scrollTo({ top: 0, behavior: 'instant' });
   }
   if (push) {
     try { history.pushState(null, '', '#' + id); } catch (e) { /* the view has switched anyway */ }

@@ -210,8 +210,15 @@ function drawWave(t, hold) {
 // The one animation-frame loop: backdrop, the mascot's trail on it, the wave, the mascot.
 // Under reduced motion it runs once; stillT keeps that frame's time for still redraws.
 let stillT = null;
+let sized = false;
 function frame(t) {
   try {
+    if (!sized) {
+      sized = true;
+      readColors();
+      sizeStage();
+      sizeWave();
+    }
     drawStage(t);
     drawTrail();
     drawWave(t);
@@ -237,8 +244,8 @@ if (RM) {
   } catch (e) { /* the picture keeps its first colours */ }
 }
 
-sizeStage();
-sizeWave();
+// The colours are read and the canvases sized in the first frame: measuring them here, before the features have
+// drawn their views, would force a layout of the whole page that the first frame repeats.
 window.addEventListener('resize', () => {
   sizeStage();
   sizeWave();

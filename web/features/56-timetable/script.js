@@ -115,8 +115,24 @@ function tickNext() {
 
 // The countdown ticks just after each second boundary, so a timer that runs a little late (or
 // a hair early) still lands in the second it is meant for: never a skipped or repeated second.
+// Only the timetable shows the countdown: elsewhere the loop just keeps time.
 function tickLoop() {
-  if (Math.floor(Date.now() / 1000) !== shownSec) tickNext();
+  if (cur === 'time' && Math.floor(Date.now() / 1000) !== shownSec) tickNext();
   setTimeout(tickLoop, 1020 - Date.now() % 1000);
 }
 setTimeout(tickLoop, 1020 - Date.now() % 1000);
+
+// The timetable in the page language, drawn when it is shown (and on a language switch while
+// it is): the Sri Lanka clock's first reading is costly, so a page opened elsewhere waits.
+function showTime() {
+  renderWeek();
+  tickNext();
+}
+
+// Reads the clock once while the page is idle, so that the first answer that needs it (the
+// timetable, the helper's next class) is quick.
+window.addEventListener('load', () => {
+  const warm = () => slk();
+  if (window.requestIdleCallback) requestIdleCallback(warm, { timeout: 3000 });
+  else setTimeout(warm, 1000);
+});

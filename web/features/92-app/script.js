@@ -106,15 +106,18 @@ document.addEventListener('click', e => {
 });
 
 // An Android package on the server: offer it, and say what the phone will ask.
+// Asked once the page has loaded, so the question never competes with the first paint.
 if (!inFrame && location.protocol !== 'file:') {
-  try {
-    fetch('download/Velorin.apk', { method: 'HEAD', cache: 'no-store' }).then(r => {
-      if (!r.ok) return;
-      $('apkBtn').hidden = false;
-      $('apkNote').textContent = tr('Allow installing from this source when your phone asks.',
-        'දුරකථනය අසන විට මෙම මූලාශ්‍රයෙන් ස්ථාපනය කිරීමට ඉඩ දෙන්න.');
-    }).catch(() => {});
-  } catch (e) { /* no fetch */ }
+  window.addEventListener('load', () => {
+    try {
+      fetch('download/Velorin.apk', { method: 'HEAD', cache: 'no-store' }).then(r => {
+        if (!r.ok) return;
+        $('apkBtn').hidden = false;
+        $('apkNote').textContent = tr('Allow installing from this source when your phone asks.',
+          'දුරකථනය අසන විට මෙම මූලාශ්‍රයෙන් ස්ථාපනය කිරීමට ඉඩ දෙන්න.');
+      }).catch(() => {});
+    } catch (e) { /* no fetch */ }
+  });
 }
 
 if ('serviceWorker' in navigator && !inFrame
