@@ -14,6 +14,12 @@ let b;
 before(async () => { b = await launch(); });
 after(() => b.close());
 
+// The send link opens WhatsApp in a new window: here it opens none, after the page's own click
+// handling has run (a window opened and closed by the test races the page's clock).
+const noNewWindows = page => page.evaluate(() => window.addEventListener('click', e => {
+  if (e.target.closest('a[target="_blank"]')) e.preventDefault();
+}));
+
 // What the wizard shows.
 const view = page => page.evaluate(() => {
   const txt = s => { const e = document.querySelector(s); return e ? e.textContent : null; };
@@ -78,7 +84,7 @@ test('courses without a fee: contact texts in the wizard language, English in th
 test('sending ticks the onboarding step at once, shows one sent note, and a language change removes it', async () => {
   const { page, context, errors } = await openPage(b.browser, {
     hash: '#courses', clock: true, storage: { ...EN, vel_ob: '7', vel_wiz2: state(3, { nm: 'Ann', wa: '0771234567' }) } });
-  context.on('page', p => p.close().catch(() => {}));
+  await noNewWindows(page);
   await page.clock.pauseAt(Date.now() + 5000);
   await page.click('#wnext');
   await page.click('#wsend');
@@ -175,7 +181,7 @@ test('every step and the sent note pass axe, in both themes', async () => {
   for (const [theme, rl] of [['dark', 'Tamil'], ['light', 'Sinhala']]) {
     const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_theme: JSON.stringify(theme),
       vel_wiz2: state(0, { rl, v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Advanced', 'IELTS.skills': ['Reading'] }, nm: 'A', wa: '1' }) } });
-    context.on('page', p => p.close().catch(() => {}));
+    await noNewWindows(page);
     await page.addScriptTag({ content: AXE });
     const found = [];
     for (let step = 0; step < 5; step++) {
