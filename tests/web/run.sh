@@ -24,4 +24,6 @@ if ! kill -0 "$pid" 2>/dev/null; then
   exit 1
 fi
 cd "$root"
-node --test --test-concurrency=${PAGE_TEST_JOBS:-4} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "${@:-tests/web/}"
+# One test file (one browser) per core: the suite is bound by the browsers' CPU time, and more
+# files at once only slow each other down.
+node --test --test-concurrency=${PAGE_TEST_JOBS:-$(nproc)} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "${@:-tests/web/}"
