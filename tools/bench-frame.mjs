@@ -67,6 +67,13 @@ async function run(browser) {
     cpu: raf.filter(e => e.pid === pid && e.tid === tid && e.tdur !== undefined).map(e => e.tdur / 1000),
     busy,
     long: inWindow.filter(e => e.dur / 1000 >= LONG).map(e => e.dur / 1000),
+    // What each long task spent its time on: its largest inner event.
+    longWhat: inWindow.filter(e => e.dur / 1000 >= LONG).map(t => {
+      const inner = events.filter(e => e.pid === pid && e.tid === tid && e.ph === 'X' && e !== t &&
+        e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur && e.name !== 'RunTask' && e.name !== 'ThreadControllerImpl::RunTask');
+      const top = inner.sort((a, b) => b.dur - a.dur)[0];
+      return top ? top.name + ' ' + (top.dur / 1000).toFixed(0) + ' ms' : '?';
+    }),
   };
 }
 
@@ -83,7 +90,8 @@ try {
     console.log(`run ${i + 1}: ${String(r.frames.length).padStart(4)} frames  median ${ms(pct(r.frames, 0.5))}` +
       `  p95 ${ms(pct(r.frames, 0.95))}  max ${ms(Math.max(...r.frames))}` +
       `  (CPU median ${ms(pct(r.cpu, 0.5))}, p95 ${ms(pct(r.cpu, 0.95))})` +
-      `  main thread busy ${(100 * r.busy).toFixed(1)} %  tasks >= ${LONG} ms: ${r.long.length ? r.long.map(v => v.toFixed(0)).join(', ') : 'none'}`);
+      `  main thread busy ${(100 * r.busy).toFixed(1)} %  tasks >= ${LONG} ms: ` +
+      (r.long.length ? r.long.map((v, k) => v.toFixed(0) + ' ms (' + r.longWhat[k] + ')').join(', ') : 'none'));
   }
 } finally {
   await b.close();
