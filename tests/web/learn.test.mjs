@@ -281,6 +281,9 @@ test('quiz answers: a right one marks the item learned, a wrong phrase speaks th
   await page.click(`[data-qa="${o.right}"]`);
   assert.deepEqual(await stored(page, 'learned'), { [`w:medicine:${o.index}`]: 1 });
   assert.equal(await page.locator('.lq-sc').textContent(), '1');
+  // The topic's chip counts the mark from the next redraw on.
+  await page.click('#lqnext');
+  assert.deepEqual((await look(page)).counts.slice(0, 2), ['1/12', '0/12']);
 
   // Phrases: a wrong pick speaks the right sentence.
   await page.click('#lm-p');

@@ -106,6 +106,30 @@ function headHTML(eyebrow, title, si, right) {
     + (si ? '<p class="ln-si" lang="si">' + esc(si) + '</p>' : '') + '</div><div class="ln-hr">' + right + '</div>';
 }
 
+// The group and mode the topic chips were drawn for. Within them, a topic switch, a search
+// keystroke or a language switch only moves the selection and refreshes changed counts, which
+// keeps those interactions from laying out every chip again.
+let chipsFor = '';
+
+function showChips(cats, c) {
+  const key = LS.grp + ' ' + LS.mode;
+  if (chipsFor !== key || cats.children.length !== LD[LS.grp].length) {
+    cats.innerHTML = LD[LS.grp].map(x => chipHTML(x, c)).join('');
+    chipsFor = key;
+    return;
+  }
+  cats.querySelectorAll('[data-cat]').forEach(chip => {
+    const x = lcat(chip.getAttribute('data-cat')), sel = x === c;
+    chip.classList.toggle('on', sel && !LQ);
+    chip.setAttribute('aria-selected', String(sel));
+    const t = litems(x, LS.mode).length, d = ldone(x, LS.mode), dt = chip.querySelector('.ln-dt');
+    if (dt.textContent !== d + '/' + t) {
+      chip.style.setProperty('--d', pct(d, t));
+      dt.textContent = d + '/' + t;
+    }
+  });
+}
+
 function renderLearn() {
   const cats = $('lcats');
   if (!cats) return;
@@ -127,7 +151,7 @@ function renderLearn() {
     c = LD[LS.grp][0];
     LS.cat = c.id;
   }
-  cats.innerHTML = LD[LS.grp].map(x => chipHTML(x, c)).join('');
+  showChips(cats, c);
 
   if (LQUIZ) { renderQuiz(); return; }
   if (LQ) { renderSearch(); return; }
