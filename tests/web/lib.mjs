@@ -25,12 +25,14 @@ export async function launch() {
 // With clock: true the page's timers run on Playwright's clock from the first script on
 // (page.clock.runFor moves them). Outside hosts are refused at once, so the web-font and
 // social requests never wait on the closed network.
-export async function openPage(browser, { hash = '', storage = {}, clock = false, ...ctx } = {}) {
+// init: [function, argument] pairs run as init scripts before the stored values are written.
+export async function openPage(browser, { hash = '', storage = {}, clock = false, init = [], ...ctx } = {}) {
   const context = await browser.newContext({
     viewport: { width: 1280, height: 860 }, reducedMotion: 'reduce', ...ctx,
   });
   if (clock) await context.clock.install();
   await context.route(url => !url.href.startsWith(BASE), route => route.abort());
+  for (const [fn, arg] of init) await context.addInitScript(fn, arg);
   if (Object.keys(storage).length) {
     await context.addInitScript(items => {
       for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);

@@ -6,7 +6,7 @@
 //   end() / fail()  the engine reports the current utterance ended / failed
 //   setVoices(list) a voice list arriving late: replaces the list and fires "voiceschanged"
 // Like real engines, cancel() reports an error for the utterance it cut off, a moment later.
-import { BASE } from './lib.mjs';
+import { openPage } from './lib.mjs';
 
 function install({ voices, absent, throws }) {
   if (absent) {
@@ -59,21 +59,9 @@ function install({ voices, absent, throws }) {
 }
 
 // openPage of lib.mjs with the stand-in: speech { voices: [{ name, lang }], absent, throws }.
-export async function openSpeaking(browser, { hash = '', storage = {}, clock = false, speech = {}, ...ctx } = {}) {
-  const context = await browser.newContext({
-    viewport: { width: 1280, height: 860 }, reducedMotion: 'reduce', ...ctx,
+export function openSpeaking(browser, { speech = {}, ...options } = {}) {
+  return openPage(browser, {
+    ...options,
+    init: [[install, { voices: speech.voices || [], absent: !!speech.absent, throws: !!speech.throws }]],
   });
-  if (clock) await context.clock.install();
-  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
-  await context.addInitScript(install, { voices: speech.voices || [], absent: !!speech.absent, throws: !!speech.throws });
-  if (Object.keys(storage).length) {
-    await context.addInitScript(items => {
-      for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
-    }, storage);
-  }
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e));
-  await page.goto(BASE + hash, { waitUntil: 'load' });
-  return { page, context, errors };
 }

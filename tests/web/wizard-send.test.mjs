@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { launch, openPage, BASE } from './lib.mjs';
+import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -19,35 +20,6 @@ after(() => b.close());
 const noNewWindows = page => page.evaluate(() => window.addEventListener('click', e => {
   if (e.target.closest('a[target="_blank"]')) e.preventDefault();
 }));
-
-// What the wizard shows.
-const view = page => page.evaluate(() => {
-  const txt = s => { const e = document.querySelector(s); return e ? e.textContent : null; };
-  return {
-    steps: [...document.querySelectorAll('#wsteps li:not(.wpct)')].map(l => l.className),
-    pct: txt('#wsteps .wpct'),
-    h: txt('#wb h3'),
-    msg: txt('#wm'),
-    back: document.getElementById('wback').disabled,
-    next: !document.getElementById('wnext').hidden,
-    backText: txt('#wback'),
-    nextText: txt('#wnext'),
-    sel: [...document.querySelectorAll('#wb .opt.sel')].map(o => o.dataset.rl || o.dataset.co),
-    focus: document.activeElement ? document.activeElement.id : '',
-  };
-});
-const W = page => page.evaluate(() => JSON.parse(localStorage.getItem('vel_wiz2')));
-const stepIs = (page, n) => page.waitForFunction(n => document.querySelector('#wsteps li.cur') &&
-  document.querySelector('#wsteps li.cur').dataset.ws === String(n), n);
-// The review as label/value pairs.
-const review = page => page.$$eval('#wb .review > div', rows => rows.map(r => [r.children[0].textContent, r.children[1].textContent]));
-// The message the send link carries.
-const linkMsg = async page => {
-  const href = await page.getAttribute('#wsend', 'href');
-  assert.ok(href.startsWith('https://wa.me/94771234567?text='), href);
-  return decodeURIComponent(href.slice(href.indexOf('?text=') + 6));
-};
-const state = (step, extra = {}) => JSON.stringify({ step, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '', ...extra });
 
 test('courses without a fee: contact texts in the wizard language, English in the message', async () => {
   const answers = { 'EPS-TOPIK.goal': 'Need guidance', 'EPS-TOPIK.level': 'Not sure', 'EPS-TOPIK.timeline': '1–3 months' };

@@ -3,42 +3,14 @@
 // Fees, sending, copying and other windows: wizard-send.test.mjs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, BASE } from './lib.mjs';
+import { launch, openPage } from './lib.mjs';
+import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
 
 const EN = { vel_lang: '"en"' };
 
 let b;
 before(async () => { b = await launch(); });
 after(() => b.close());
-
-// What the wizard shows.
-const view = page => page.evaluate(() => {
-  const txt = s => { const e = document.querySelector(s); return e ? e.textContent : null; };
-  return {
-    steps: [...document.querySelectorAll('#wsteps li:not(.wpct)')].map(l => l.className),
-    pct: txt('#wsteps .wpct'),
-    h: txt('#wb h3'),
-    msg: txt('#wm'),
-    back: document.getElementById('wback').disabled,
-    next: !document.getElementById('wnext').hidden,
-    backText: txt('#wback'),
-    nextText: txt('#wnext'),
-    sel: [...document.querySelectorAll('#wb .opt.sel')].map(o => o.dataset.rl || o.dataset.co),
-    focus: document.activeElement ? document.activeElement.id : '',
-  };
-});
-const W = page => page.evaluate(() => JSON.parse(localStorage.getItem('vel_wiz2')));
-const stepIs = (page, n) => page.waitForFunction(n => document.querySelector('#wsteps li.cur') &&
-  document.querySelector('#wsteps li.cur').dataset.ws === String(n), n);
-// The review as label/value pairs.
-const review = page => page.$$eval('#wb .review > div', rows => rows.map(r => [r.children[0].textContent, r.children[1].textContent]));
-// The message the send link carries.
-const linkMsg = async page => {
-  const href = await page.getAttribute('#wsend', 'href');
-  assert.ok(href.startsWith('https://wa.me/94771234567?text='), href);
-  return decodeURIComponent(href.slice(href.indexOf('?text=') + 6));
-};
-const state = (step, extra = {}) => JSON.stringify({ step, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '', ...extra });
 
 test('first start: Language with English chosen, step 1 of 5, back disabled; forward without a choice goes to Course in English', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
