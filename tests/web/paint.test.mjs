@@ -1,5 +1,6 @@
 // The first paint never waits for the web-font service: with its hosts hanging the page paints
-// about as soon as with them refused (compared as a ratio, not against a time).
+// about as soon as with them refused. Loads alternate between the two so a busy machine slows
+// both alike; the margin is under the three seconds a blocked web font would hide text for.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, BASE } from './lib.mjs';
@@ -10,13 +11,11 @@ before(async () => { b = await launch(); });
 after(() => b.close());
 
 test('hanging font hosts do not hold up the first paint', async () => {
-  const best = async mode => {
-    const t = [];
-    for (let i = 0; i < 3; i++) t.push(await firstPaint(b.browser, BASE, mode));
-    return Math.min(...t);
-  };
-  const refused = await best('refused');
-  const hanging = await best('hanging');
+  let refused = Infinity, hanging = Infinity;
+  for (let i = 0; i < 3; i++) {
+    refused = Math.min(refused, await firstPaint(b.browser, BASE, 'refused'));
+    hanging = Math.min(hanging, await firstPaint(b.browser, BASE, 'hanging'));
+  }
   assert.ok(Number.isFinite(hanging), 'the page painted while the font hosts hung');
-  assert.ok(hanging < refused * 1.5 + 50, `hanging ${hanging} ms against refused ${refused} ms`);
+  assert.ok(hanging < refused + 2000, `hanging ${hanging} ms against refused ${refused} ms`);
 });

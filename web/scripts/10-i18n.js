@@ -10,7 +10,7 @@ document.querySelectorAll('[data-i18n-html]').forEach(el => { EN[el.getAttribute
 let lang = 'en';
 
 // The interface text for a key: Sinhala when the page is Sinhala and the entry is not empty.
-function T(key) { // eslint-disable-line no-unused-vars -- for the features
+function T(key) { // eslint-disable-line no-unused-vars -- the keyed-text lookup; no section needs it yet
   if (lang === 'si' && SI[key]) return SI[key];
   return EN[key];
 }

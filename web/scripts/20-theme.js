@@ -21,7 +21,7 @@ function switchTheme() {
   const next = themeNow() === 'dark' ? 'light' : 'dark';
   document.documentElement.setAttribute('data-theme', next);
   st('theme', next);
-  if (typeof readColors === 'function') readColors();
+  readColors();
 }
 
 if ($('themeBtn')) $('themeBtn').addEventListener('click', switchTheme);
