@@ -301,6 +301,13 @@ test('quiz result bands, with confetti from 80 % up', async () => {
   // the mascot never changes stage and throws confetti of its own.
   const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN, reducedMotion: 'no-preference', clock: true });
   await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
+  // Confetti is counted as it is thrown: on a slow machine its flight may be over before a look.
+  await page.evaluate(() => {
+    window.__bursts = 0;
+    new MutationObserver(ms => ms.forEach(m => m.addedNodes.forEach(n => {
+      if (n.classList && n.classList.contains('burst')) window.__bursts++;
+    }))).observe(document.body, { childList: true });
+  });
   const cases = [
     ['w', 10, 'Excellent! You know these well.', true],
     ['w', 8, 'Excellent! You know these well.', true],
@@ -324,12 +331,12 @@ test('quiz result bands, with confetti from 80 % up', async () => {
     for (let k = 0; k < n; k++) {
       const o = await options(page, 'medicine', m);
       await page.click(`[data-qa="${k < rights ? o.right : (o.right + 1) % 4}"]`);
-      if (k === n - 1) await page.evaluate(() => document.querySelectorAll('i.burst').forEach(p => p.remove()));
+      if (k === n - 1) await page.evaluate(() => { window.__bursts = 0; });
       await page.click('#lqnext');
     }
     assert.equal(await page.locator('.lq-score').textContent(), `${rights} / ${n}`);
     assert.equal(await page.locator('.lq-msg').textContent(), msg);
-    assert.equal(await page.locator('i.burst').count() > 0, confetti, `${m} ${rights}`);
+    assert.equal(await page.evaluate(() => window.__bursts) > 0, confetti, `${m} ${rights}`);
   }
   assert.deepEqual(errors, []);
   await context.close();

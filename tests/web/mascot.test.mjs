@@ -54,6 +54,32 @@ function burstCounter() {
   }).observe(document, { childList: true, subtree: true });
 }
 
+// Keeps the time each animation frame was given. The clock pauses a moment after the page
+// starts, a moment that grows on a busy machine, so the first frame's time is read, not assumed.
+function frameClock() {
+  const raf = window.requestAnimationFrame;
+  window.requestAnimationFrame = cb => raf(t => { window.__frameT = t; cb(t); });
+}
+
+// Where the flight aims at the top of Home at frame time now: the slow sway adds
+// 0.04 × sin(0.00025 × now) to the path's position.
+function aim(now, vw, vh, w, h) {
+  const narrow = vw < 760, t = 0.04 * Math.sin(0.00025 * now), half = vw / 2 - w / 2;
+  const wave = Math.cos(2 * Math.PI * t);
+  return {
+    x: half + Math.sin(3 * Math.PI * t + 0.9) * (half - (narrow ? 6 : 30)),
+    y: narrow ? vh * 0.64 - h / 2 + wave * vh * 0.1 : vh * 0.56 - h / 2 + wave * vh * 0.16,
+    r: 12 * Math.sin(6 * Math.PI * t),
+    ry: 26 * Math.cos(3 * Math.PI * t),
+  };
+}
+// The first frame moves 7.5 % of the way from (−200, 200), upright and unturned.
+async function firstStep(page, vw, vh, w, h) {
+  const a = aim(await page.evaluate(() => window.__frameT), vw, vh, w, h);
+  return { x: -200 + 0.075 * (a.x + 200), y: 200 + 0.075 * (a.y - 200), r: 0.075 * a.r, ry: 0.075 * a.ry };
+}
+const near = (got, want, tol = 0.06) => Object.keys(want).every(k => Math.abs(got[k] - want[k]) <= tol);
+
 // A page on the real host with its clock paused at T0 before the first script runs.
 async function open({ hash = '', motion = true, init = [], ...ctx } = {}) {
   const context = await b.browser.newContext({
@@ -65,6 +91,7 @@ async function open({ hash = '', motion = true, init = [], ...ctx } = {}) {
   await context.addInitScript(() => localStorage.setItem('vel_lang', '"en"'));
   await context.addInitScript(sparkRecorder);
   await context.addInitScript(burstCounter);
+  await context.addInitScript(frameClock);
   for (const f of init) await context.addInitScript(f);
   const page = await context.newPage();
   const errors = [];
@@ -127,16 +154,14 @@ test('on a 1280 × 800 window at the top of Home it flies in from the left towar
   assert.deepEqual(await place(page), { x: -200, y: 200, r: 0, ry: 0, s: 1, p: 500, inner: 'perspective(#px) rotateY(#deg) rotate(#deg) scale(#)' });
   assert.deepEqual(await shown(page), { groups: [0], shirt: ['#FF8A3D'], cap: 'I am learning!', pop: [true, true], bursts: 0 });
 
-  // The first frame (at 16 ms: the slow sway has barely begun) moves 7.5 % of the way.
+  // At time 0 it aims at (1003.7, 488), turned 26°; the first frame moves 7.5 % of the way there
+  // (from where the sway has taken the aim by the frame's time).
+  const a0 = aim(0, 1280, 800, 128, 176);
+  assert.ok(near(a0, { x: 1003.7, y: 488, r: 0, ry: 26 }), JSON.stringify(a0));
   await frames(page, 1);
   const f1 = await place(page);
-  // (Within a clock tick of sway: the page may see its first frame a tick late.)
-  const near = (v, want, tol) => Math.abs(v - want) <= tol;
-  assert.ok(near(f1.x, -109.7, 0.15) && near(f1.y, 221.6, 0.15) && near(f1.r, 0, 0.02) && near(f1.ry, 1.95, 0.01) && f1.s === 1,
-    JSON.stringify(f1));
-  assert.ok(Math.abs((f1.x + 200) / 0.075 - 200 - 1003.7) < 2.5, 'x heads for 1003.7');
-  assert.ok(Math.abs((f1.y - 200) / 0.075 + 200 - 488) < 2.5, 'y heads for 488');
-  assert.ok(Math.abs(f1.ry / 0.075 - 26) < 0.07, 'the turn heads for 26°');
+  const want = await firstStep(page, 1280, 800, 128, 176);
+  assert.ok(near(f1, want) && f1.s === 1, JSON.stringify({ f1, want }));
 
   // And keeps easing in, each frame a shorter step.
   const xs = [f1.x];
@@ -250,10 +275,12 @@ test('a 390 × 844 window uses the narrow constants', async () => {
   });
   assert.deepEqual(look, [78, 108, '-18px', '130px', '10px', '4px 8px']);
 
-  // 195 − 39 + sin(0.9) × (195 − 39 − 6) and 0.64 × 844 − 54 + 0.1 × 844, eased 7.5 % from (−200, 200).
+  // At time 0: 195 − 39 + sin(0.9) × (195 − 39 − 6) and 0.64 × 844 − 54 + 0.1 × 844.
+  assert.ok(near(aim(0, 390, 844, 78, 108), { x: 273.5, y: 570.6 }));
   await frames(page, 1);
   const f1 = await place(page);
-  assert.deepEqual([f1.x, f1.y], [-164.5, 227.8]);
+  const want = await firstStep(page, 390, 844, 78, 108);
+  assert.ok(near(f1, want), JSON.stringify({ f1, want }));
 
   // Once in, it swings between 6 px from either edge, around 64 % of the height.
   await frames(page, 100);

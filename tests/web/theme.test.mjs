@@ -195,10 +195,11 @@ async function motion(page) {
   return page.evaluate(() => {
     const dur = el => el ? parseFloat(getComputedStyle(el).animationDuration) : null;
     const courses = document.getElementById('courses');
-    const entry = courses.getAnimations().find(a => a.animationName === 'view-in');
+    // Read from the style, not the running animation: on a slow machine it may be over already.
+    const entry = getComputedStyle(courses);
     const rv = document.querySelector('.rv');
     return {
-      entry: entry ? entry.effect.getTiming().duration : null,
+      entry: entry.animationName === 'view-in' ? parseFloat(entry.animationDuration) * 1000 : null,
       pulse: parseFloat(getComputedStyle(document.querySelector('.live'), '::after').animationDuration),
       chip: dur(document.querySelector('.chip')),
       rvAnimation: getComputedStyle(rv).animationName,
