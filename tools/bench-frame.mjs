@@ -11,7 +11,8 @@
 // seconds (default 5) without touching the page. Prints, per run and over all frames: the
 // frames traced, the median, 95th percentile and largest script time of a frame callback (wall
 // time, and the main thread's own CPU time, which a busy machine inflates less), the main
-// thread's busy share, and the tasks of 50 ms or more.
+// thread's busy share, and the tasks of 50 ms or more (with their largest inner event and their
+// own CPU time: on a busy machine a task may be long only because it waited for a core).
 import { launch, BASE } from '../tests/web/lib.mjs';
 
 const seconds = Number(process.argv[2]) || 5;
@@ -72,7 +73,9 @@ async function run(browser) {
       const inner = events.filter(e => e.pid === pid && e.tid === tid && e.ph === 'X' && e !== t &&
         e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur && e.name !== 'RunTask' && e.name !== 'ThreadControllerImpl::RunTask');
       const top = inner.sort((a, b) => b.dur - a.dur)[0];
-      return top ? top.name + ' ' + (top.dur / 1000).toFixed(0) + ' ms' : '?';
+      // The task's own CPU time tells work from waiting for a core.
+      const cpu = t.tdur !== undefined ? ', CPU ' + (t.tdur / 1000).toFixed(0) + ' ms' : '';
+      return (top ? top.name + ' ' + (top.dur / 1000).toFixed(0) + ' ms' : '?') + cpu;
     }),
   };
 }
