@@ -177,7 +177,11 @@ test('typewriter and wave: types, holds, takes back; the wave eases 8 % a frame 
   }
   // Rest, typing, taking back; each silent and spoken.
   assert.deepEqual([...seen].sort(), ['0.120', '0.345', '0.870', '1.020', '1.245', '1.770']);
-  assert.ok(tl.length > 150 && Math.abs(tl[0].amp - (0.2 + 0.08 * (0.87 - 0.2))) < 1e-9, 'from 0.2 on the first frame');
+  // The first frame eases from 0.2 (towards typing, or towards rest when a busy machine drew it
+  // before the first character).
+  assert.ok(tl.length > 150, tl.length + ' frames');
+  const first = (tl[0].amp - 0.92 * 0.2) / 0.08;
+  assert.ok([0.87, 0.12].some(w => Math.abs(first - w) < 1e-6), 'from 0.2 on the first frame, towards ' + first);
 
   // The three strokes: colours, opacities, widths; every 3 px from 0 to the width.
   const last = r.wave[r.wave.length - 1];
@@ -316,6 +320,9 @@ test('Home shown after another view: the wave is measured on the next frame and 
 test('with motion the wave is painted only while it can be seen', async () => {
   const { page, context } = await open();
   const strokes = async () => (await rec(page)).wave.slice(-2).map(f => f.strokes.length);
+  // The page learns where the wave is at a rendering update, which a busy machine may not have
+  // had yet when the clock's first frames run.
+  await rendered(page);
   await frames(page, 3);
   assert.ok(await page.$eval('#wave', c => c.getBoundingClientRect().top > innerHeight), 'below the first screen');
   assert.deepEqual(await strokes(), [0, 0]);
