@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, burstCounter } from './lib.mjs';
 import { openSpeaking } from './speech-stub.mjs';
 
 const LD = JSON.parse(readFileSync(new URL('../../web/features/88-learn/data/LD.json', import.meta.url), 'utf8'));
@@ -299,15 +299,11 @@ test('quiz answers: a right one marks the item learned, a wrong phrase speaks th
 test('quiz result bands, with confetti from 80 % up', async () => {
   // Motion allowed (confetti is motion), the page's clock paused: the frame loop stays still, so
   // the mascot never changes stage and throws confetti of its own.
-  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN, reducedMotion: 'no-preference', clock: true });
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
-  // Confetti is counted as it is thrown: on a slow machine its flight may be over before a look.
-  await page.evaluate(() => {
-    window.__bursts = 0;
-    new MutationObserver(ms => ms.forEach(m => m.addedNodes.forEach(n => {
-      if (n.classList && n.classList.contains('burst')) window.__bursts++;
-    }))).observe(document.body, { childList: true });
+  // Confetti is counted as it is thrown.
+  const { page, context, errors } = await openSpeaking(b.browser, {
+    hash: '#learn', storage: EN, reducedMotion: 'no-preference', clock: true, init: [[burstCounter]],
   });
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
   const cases = [
     ['w', 10, 'Excellent! You know these well.', true],
     ['w', 8, 'Excellent! You know these well.', true],

@@ -44,3 +44,12 @@ export async function openPage(browser, { hash = '', storage = {}, clock = false
   await page.goto(BASE + hash, { waitUntil: 'load' });
   return { page, context, errors };
 }
+
+// An init script counting the confetti pieces thrown into window.__bursts (each piece removes
+// itself once its flight, in real time, ends; a slow machine may get there before a look).
+export function burstCounter() {
+  window.__bursts = 0;
+  new MutationObserver(ms => {
+    for (const m of ms) for (const n of m.addedNodes) if (n.classList && n.classList.contains('burst')) window.__bursts++;
+  }).observe(document, { childList: true, subtree: true });
+}

@@ -4,7 +4,7 @@
 // paused from the start.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, BASE } from './lib.mjs';
+import { launch, BASE, burstCounter } from './lib.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -44,14 +44,6 @@ function sparkRecorder() {
     }
     return fill.apply(this, a);
   };
-}
-
-// Counts the confetti pieces thrown (each removes itself once its flight, in real time, ends).
-function burstCounter() {
-  window.__bursts = 0;
-  new MutationObserver(ms => {
-    for (const m of ms) for (const n of m.addedNodes) if (n.classList && n.classList.contains('burst')) window.__bursts++;
-  }).observe(document, { childList: true, subtree: true });
 }
 
 // Keeps the time each animation frame was given. The clock pauses a moment after the page

@@ -59,9 +59,9 @@ function install({ voices, absent, throws }) {
 }
 
 // openPage of lib.mjs with the stand-in: speech { voices: [{ name, lang }], absent, throws }.
-export function openSpeaking(browser, { speech = {}, ...options } = {}) {
+export function openSpeaking(browser, { speech = {}, init = [], ...options } = {}) {
   return openPage(browser, {
     ...options,
-    init: [[install, { voices: speech.voices || [], absent: !!speech.absent, throws: !!speech.throws }]],
+    init: [...init, [install, { voices: speech.voices || [], absent: !!speech.absent, throws: !!speech.throws }]],
   });
 }

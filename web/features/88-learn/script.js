@@ -122,11 +122,7 @@ function showChips(cats, c) {
     const x = lcat(chip.getAttribute('data-cat')), sel = x === c;
     chip.classList.toggle('on', sel && !LQ);
     chip.setAttribute('aria-selected', String(sel));
-    const t = litems(x, LS.mode).length, d = ldone(x, LS.mode), dt = chip.querySelector('.ln-dt');
-    if (dt.textContent !== d + '/' + t) {
-      chip.style.setProperty('--d', pct(d, t));
-      dt.textContent = d + '/' + t;
-    }
+    lshowCount(x);
   });
 }
 
@@ -204,13 +200,14 @@ function lshowMarks() {
 }
 
 // Writes the learned count of topic c in the current mode into its chip and, when the topic is
-// on show, into the head. Returns [done, total].
+// on show, into the head (a chip whose count stands is left untouched). Returns [done, total].
 function lshowCount(c) {
   const t = litems(c, LS.mode).length, d = ldone(c, LS.mode);
   const chip = document.querySelector('#lcats [data-cat="' + c.id + '"]');
-  if (chip) {
+  const dt = chip && chip.querySelector('.ln-dt');
+  if (dt && dt.textContent !== d + '/' + t) {
     chip.style.setProperty('--d', pct(d, t));
-    chip.querySelector('.ln-dt').textContent = d + '/' + t;
+    dt.textContent = d + '/' + t;
   }
   const prog = !LQUIZ && !LQ && LS.cat === c.id ? document.querySelector('#lhead .ln-prog') : null;
   if (prog) {
