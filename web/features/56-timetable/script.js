@@ -22,6 +22,9 @@ const WD = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 
 // Made on first use: building a date formatter is the costly part of reading it.
 let slkFmt = null;
+const SLK_OPTS = {
+  timeZone: 'Asia/Colombo', weekday: 'short', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23',
+};
 
 // The Sri Lanka clock at instant t (default now): { d, h, m, s }, d = 0 for Monday.
 function slk(t) {
@@ -29,9 +32,7 @@ function slk(t) {
   const r = { d: -1, h: 0, m: 0, s: 0 };
   try {
     if (!slkFmt) {
-      slkFmt = new Intl.DateTimeFormat('en-GB', {
-        timeZone: 'Asia/Colombo', weekday: 'short', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23',
-      });
+      slkFmt = new Intl.DateTimeFormat('en-GB', SLK_OPTS);
     }
     slkFmt.formatToParts(at).forEach(p => {
       if (p.type === 'weekday') r.d = WD.indexOf(p.value);
@@ -129,10 +130,28 @@ function showTime() {
   tickNext();
 }
 
-// Reads the clock once while the page is idle, so that the first answer that needs it (the
-// timetable, the helper's next class) is quick.
+// The first date formatter a page builds loads the platform's locale and zone data, one piece
+// of work of tens of milliseconds. A throwaway worker, started while the page is idle, builds
+// the same formatter first, off the main thread (that data is shared by the whole page
+// process); the page's own is then built in a millisecond or two. So the first answer that
+// needs the clock (the timetable, the helper's next class) is quick, and no idle moment stalls.
+function warmClock() {
+  let url = '';
+  try {
+    const src = 'new Intl.DateTimeFormat("en-GB",' + JSON.stringify(SLK_OPTS) + ').formatToParts(0);postMessage(0)';
+    url = URL.createObjectURL(new Blob([src], { type: 'text/javascript' }));
+    const w = new Worker(url);
+    w.onmessage = w.onerror = () => {
+      w.terminate();
+      URL.revokeObjectURL(url);
+      slk();
+    };
+  } catch (e) {
+    if (url) URL.revokeObjectURL(url);
+    slk();
+  }
+}
 window.addEventListener('load', () => {
-  const warm = () => slk();
-  if (window.requestIdleCallback) requestIdleCallback(warm, { timeout: 3000 });
-  else setTimeout(warm, 1000);
+  if (window.requestIdleCallback) requestIdleCallback(warmClock, { timeout: 3000 });
+  else setTimeout(warmClock, 1000);
 });
