@@ -40,8 +40,11 @@ function setFly(s, force) {
   if (s === fstage && !force) return;
   const changed = s !== fstage;
   fstage = s;
-  FLY_ACC.forEach((els, k) => els.forEach(el => el.toggleAttribute('hidden', k !== s)));
-  FLY_CL.forEach(el => el.setAttribute('fill', FCOL[s]));
+  // Parts are touched only on a change of stage: rewriting a drawing's attributes restyles it.
+  if (changed) {
+    FLY_ACC.forEach((els, k) => els.forEach(el => el.toggleAttribute('hidden', k !== s)));
+    FLY_CL.forEach(el => el.setAttribute('fill', FCOL[s]));
+  }
   FLY_WORD.textContent = tr(FCAP[s][0], FCAP[s][1]);
   if (!changed || RM) return;
   FLY_SVG.classList.remove('pop');
