@@ -133,12 +133,13 @@ test('a change made in another window is taken over, so neither window undoes th
   await other.click('[data-co="JFT-Basic"]');
   await stepIs(other, 2);
   // The first window has taken the last change over once its storage event has run (the
-  // wizard's listener was registered first).
-  const seen = page.evaluate(() => new Promise(res => addEventListener('storage', e => {
-    if (e.newValue && e.newValue.includes('JFT-Basic.goal')) res();
-  })));
+  // wizard's listener was registered first). The watch is in place before the change is made:
+  // the two windows run apart, so the event could otherwise come before anyone listens.
+  await page.evaluate(() => addEventListener('storage', e => {
+    if (e.newValue && e.newValue.includes('JFT-Basic.goal')) window.__seen = true;
+  }));
   await other.selectOption('#wf_goal', 'Need guidance');
-  await seen;
+  await page.waitForFunction(() => window.__seen === true);
   await page.fill('#w_wa', '0770000000');
   const s = await W(page);
   assert.deepEqual([s.course, s.v['JFT-Basic.goal'], s.nm, s.wa], ['JFT-Basic', 'Need guidance', 'Ann', '0770000000']);
