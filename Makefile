@@ -5,12 +5,13 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-# Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests.
+# Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests
+# (its headless shell runs them; the full browser the benchmarks and screenshots).
 BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-types
 # The Linux edition shows Sinhala text: a face with Sinhala letters (Noto Sans Sinhala).
 RUN_PKGS := fonts-noto-core
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils
+TEST_PKGS := chromium chromium-headless-shell curl procps fonts-noto-core poppler-utils
 BENCH_PKGS := nginx-light wrk
 
 define need_packages

@@ -24,6 +24,10 @@ if ! kill -0 "$pid" 2>/dev/null; then
   exit 1
 fi
 cd "$root"
+# Chromium's headless shell: the same engine (Blink, V8) without the browser around it, which
+# halves a page's load and input times here. CHROMIUM picks another build (the full browser:
+# /usr/bin/chromium); the benchmarks in tools/ use the full browser.
+export CHROMIUM=${CHROMIUM:-/usr/bin/chromium-headless-shell}
 # One test file (one browser) per core: the suite is bound by the browsers' CPU time, and more
 # files at once only slow each other down.
 node --test --test-concurrency=${PAGE_TEST_JOBS:-$(nproc)} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "${@:-tests/web/}"
