@@ -47,9 +47,14 @@ function setFly(s, force) {
   }
   FLY_WORD.textContent = tr(FCAP[s][0], FCAP[s][1]);
   if (!changed || RM) return;
-  FLY_SVG.classList.remove('pop');
-  FLY_CAP.classList.remove('pop');
-  void FLY.offsetWidth; // restart the animations
+  // A pop left on by an earlier stage restarts when the class comes off, a layout is forced and
+  // the class goes back on. The first one (at start) has nothing to restart: it is simply put
+  // on, so the start sequence forces no layout of a page not yet laid out.
+  if (FLY_SVG.classList.contains('pop') || FLY_CAP.classList.contains('pop')) {
+    FLY_SVG.classList.remove('pop');
+    FLY_CAP.classList.remove('pop');
+    void FLY.offsetWidth;
+  }
   FLY_SVG.classList.add('pop');
   FLY_CAP.classList.add('pop');
   if (fc.x > -50) {
