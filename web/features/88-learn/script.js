@@ -7,6 +7,8 @@ const ALLCATS = LD.fields.concat(LD.places);
 const LBYID = Object.create(null);
 ALLCATS.forEach(c => { LBYID[c.id] = c; });
 
+const IC_SAY = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><path d="M4 9.5h3.5L12 5.5v13l-4.5-4H4Z" fill="currentColor"/><path d="M15.5 9a4.2 4.2 0 0 1 0 6M18.2 6.5a8 8 0 0 1 0 11" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round"/></svg>';
+const IC_OK = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><path d="m5 12.5 4.5 4.5L19 7.5" fill="none" stroke="currentColor" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 
 // Words and phrases at most in a quiz; matches drawn for a search.
 const LQ_MAX = { w: 10, p: 6 };
@@ -82,9 +84,9 @@ function itemHTML(m, c, i, x, showCat) {
   const en = '<p class="en">' + esc(x[0]) + '</p>';
   const si = '<p class="si" lang="si">' + esc(x[1]) + '</p>';
   const ops = '<span class="ops">'
-    + '<button type="button" class="mini say" data-ls="' + esc(x[0]) + '" aria-label="' + esc(tr('Listen: ', 'අහන්න: ') + x[0]) + '"></button>'
+    + '<button type="button" class="mini say" data-ls="' + esc(x[0]) + '" aria-label="' + esc(tr('Listen: ', 'අහන්න: ') + x[0]) + '">' + IC_SAY + '</button>'
     + '<button type="button" class="mini ok' + (done ? ' on' : '') + '" data-lk="' + esc(key) + '" aria-pressed="' + done + '" aria-label="'
-    + esc(tr('Mark as learned', 'ඉගෙන ගත් බව සලකුණු කරන්න')) + '"></button></span>';
+    + esc(tr('Mark as learned', 'ඉගෙන ගත් බව සලකුණු කරන්න')) + '">' + IC_OK + '</button></span>';
   if (m === 'w') return '<div class="wcard' + (done ? ' done' : '') + '" data-row="' + esc(key) + '">' + cat + en + ops + si + '</div>';
   const n = i + 1;
   return '<div class="prow' + (done ? ' done' : '') + '" data-row="' + esc(key) + '"><span class="num">' + (n < 10 ? '0' + n : n) + '</span>'
@@ -329,7 +331,7 @@ function renderQuiz() {
   const q = Z.qs[Z.at], w = Z.m === 'w', answered = Z.picked !== null;
   const ask = w
     ? '<div class="lq-ask"><span class="lq-word">' + esc(q.item[0]) + '</span><button type="button" class="mini say" data-ls="' + esc(q.item[0])
-      + '" aria-label="' + tr('Listen', 'අහන්න') + '"></button></div>'
+      + '" aria-label="' + tr('Listen', 'අහන්න') + '">' + IC_SAY + '</button></div>'
     : '<div class="lq-ask"><span class="lq-phrase" lang="si">' + esc(q.item[1]) + '</span></div>';
   const opts = q.opts.map((x, k) => {
     let cls = w ? 'lq-o' : 'lq-o lq-en';
@@ -392,7 +394,7 @@ function renderWod() {
   if (!box) return;
   const w = pick[0], c = pick[1];
   box.innerHTML = '<span class="k">' + tr('Word of the day', 'අද දවසේ වචනය') + '</span>'
-    + '<p class="wod-w"><b>' + esc(w[0]) + '</b><button type="button" class="mini say" data-say="' + esc(w[0]) + '" aria-label="' + tr('Listen', 'අහන්න') + '"></button></p>'
+    + '<p class="wod-w"><b>' + esc(w[0]) + '</b><button type="button" class="mini say" data-say="' + esc(w[0]) + '" aria-label="' + tr('Listen', 'අහන්න') + '">' + IC_SAY + '</button></p>'
     + '<p class="wod-si" lang="si">' + esc(w[1]) + '</p>'
     + '<p class="wod-t">' + esc(c.en) + ' · <span lang="si">' + esc(c.si) + '</span></p>'
     + '<a class="btn btn-2" href="#learn" data-lmode="w">' + tr('Learn more words', 'තවත් වචන ඉගෙන ගන්න') + ' →</a>';
