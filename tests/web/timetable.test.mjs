@@ -1,10 +1,10 @@
 // Class timetable on a computer far from Sri Lanka: the next class and its countdown around the
 // start of a class, a day without classes and the week's end; the today mark; Sinhala words;
 // a countdown that falls by exactly one second per tick when timers run late or early; the
-// today mark moving on at midnight.
+// today mark moving on at midnight; the clock warmed while the page is idle.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, BASE } from './lib.mjs';
+import { launch, openPage, BASE } from './lib.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -148,4 +148,37 @@ test('a page open past midnight moves the today mark to the new day', async () =
   assert.equal(v.cd, 'in 19h 00m 00s');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('the clock is warmed once while Home sits idle, through a worker or, without workers, on the page', async () => {
+  for (const workers of [true, false]) {
+    // Counts the Sri Lanka formatters the page itself builds (a worker's own are not seen here).
+    const { page, context, errors } = await openPage(b.browser, {
+      storage: { vel_lang: '"en"' },
+      init: [[noWorker => {
+        window.__workers = 0;
+        if (noWorker) delete window.Worker;
+        else {
+          const W = window.Worker;
+          window.Worker = function (url) { window.__workers++; return new W(url); };
+        }
+        const Real = Intl.DateTimeFormat;
+        window.__built = 0;
+        Intl.DateTimeFormat = function (loc, o) {
+          if (o && o.timeZone === 'Asia/Colombo') window.__built++;
+          return new Real(loc, o);
+        };
+        Intl.DateTimeFormat.prototype = Real.prototype;
+      }, !workers]],
+    });
+    await page.waitForFunction(() => window.__built > 0);
+    await page.evaluate(() => new Promise(r => requestIdleCallback(r)));
+    assert.deepEqual(await page.evaluate(() => [window.__built, window.__workers]), [1, workers ? 1 : 0], `workers: ${workers}`);
+    // The first answer that needs the clock uses the one already built.
+    await page.evaluate(() => { location.hash = '#time'; });
+    await page.waitForFunction(() => document.getElementById('nx').textContent !== '—');
+    assert.equal(await page.evaluate(() => window.__built), 1, `workers: ${workers}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
