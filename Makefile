@@ -6,12 +6,13 @@ JOBS ?= $(shell nproc)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 # Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests
-# (its headless shell runs them; the full browser the benchmarks and screenshots).
+# (its headless shell runs them where the archive has it; the full browser the benchmarks and
+# screenshots, and the page tests where it has not).
 BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-types
 # The Linux edition shows Sinhala text: a face with Sinhala letters (Noto Sans Sinhala).
 RUN_PKGS := fonts-noto-core
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium chromium-headless-shell curl procps fonts-noto-core poppler-utils
+TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils
 BENCH_PKGS := nginx-light wrk
 
 define need_packages
@@ -35,6 +36,7 @@ deps-run:
 
 deps-test: deps-build
 	$(call need_packages,$(WINDOWS_PKGS) $(TEST_PKGS))
+	-$(call need_packages,chromium-headless-shell)
 	@# Node.js and npm: the machine's own when present (it may not be Debian's), else Debian's.
 	@command -v node >/dev/null && command -v npm >/dev/null || $(call need_packages_inline,nodejs npm)
 

@@ -24,10 +24,12 @@ if ! kill -0 "$pid" 2>/dev/null; then
   exit 1
 fi
 cd "$root"
-# Chromium's headless shell: the same engine (Blink, V8) without the browser around it, which
-# halves a page's load and input times here. CHROMIUM picks another build (the full browser:
-# /usr/bin/chromium); the benchmarks in tools/ use the full browser.
-export CHROMIUM=${CHROMIUM:-/usr/bin/chromium-headless-shell}
+# Chromium's headless shell when it is installed: the same engine (Blink, V8) without the browser
+# around it, which halves a page's load and input times here; else the full browser. CHROMIUM
+# picks a build; the benchmarks in tools/ use the full browser.
+if [ -z "${CHROMIUM:-}" ] && [ -x /usr/bin/chromium-headless-shell ]; then
+  export CHROMIUM=/usr/bin/chromium-headless-shell
+fi
 # One test file (one browser) per core: the suite is bound by the browsers' CPU time, and more
 # files at once only slow each other down.
 node --test --test-concurrency=${PAGE_TEST_JOBS:-$(nproc)} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "${@:-tests/web/}"
