@@ -178,10 +178,11 @@ test('typewriter and wave: types, holds, takes back; the wave eases 8 % a frame 
   // Rest, typing, taking back; each silent and spoken.
   assert.deepEqual([...seen].sort(), ['0.120', '0.345', '0.870', '1.020', '1.245', '1.770']);
   // The first frame eases from 0.2 (towards typing, or towards rest when a busy machine drew it
-  // before the first character).
+  // before the first character; plus speaking when it came in one of the stand-in's bursts).
   assert.ok(tl.length > 150, tl.length + ' frames');
   const first = (tl[0].amp - 0.92 * 0.2) / 0.08;
-  assert.ok([0.87, 0.12].some(w => Math.abs(first - w) < 1e-6), 'from 0.2 on the first frame, towards ' + first);
+  assert.ok([0.87, 0.12].some(w => Math.abs(first - w - 0.9 * speakingAt(tl[0].t)) < 1e-6),
+    `from 0.2 on the first frame (${tl[0].t} ms), towards ` + first);
 
   // The three strokes: colours, opacities, widths; every 3 px from 0 to the width.
   const last = r.wave[r.wave.length - 1];
@@ -307,6 +308,8 @@ test('Home shown after another view: the wave is measured on the next frame and 
   await frames(page, 1);
   assert.equal(await page.$eval('#wave', c => c.width), 0, 'hidden, it measures nothing');
   await page.click('nav a[href="#home"]:visible');
+  // Whether the wave can be seen is learned at a rendering update (real time, not the clock).
+  await rendered(page);
   await frames(page, 2);
   const [WW, WH] = await waveBox(page);
   assert.equal(await page.$eval('#wave', c => c.width), WW);
