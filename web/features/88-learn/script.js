@@ -122,7 +122,7 @@ function showChips(cats, c) {
     const x = lcat(chip.getAttribute('data-cat')), sel = x === c;
     chip.classList.toggle('on', sel && !LQ);
     chip.setAttribute('aria-selected', String(sel));
-    lshowCount(x);
+    lshowCount(x, chip);
   });
 }
 
@@ -196,14 +196,14 @@ function lshowMarks() {
       b.setAttribute('aria-pressed', String(on));
     }
   });
-  view.querySelectorAll('[data-cat]').forEach(chip => lshowCount(lcat(chip.getAttribute('data-cat'))));
+  view.querySelectorAll('[data-cat]').forEach(chip => lshowCount(lcat(chip.getAttribute('data-cat')), chip));
 }
 
 // Writes the learned count of topic c in the current mode into its chip and, when the topic is
-// on show, into the head (a chip whose count stands is left untouched). Returns [done, total].
-function lshowCount(c) {
+// on show, into the head (a chip whose count stands is left untouched). Callers walking the chips
+// pass the chip they hold. Returns [done, total].
+function lshowCount(c, chip = document.querySelector('#lcats [data-cat="' + c.id + '"]')) {
   const t = litems(c, LS.mode).length, d = ldone(c, LS.mode);
-  const chip = document.querySelector('#lcats [data-cat="' + c.id + '"]');
   const dt = chip && chip.querySelector('.ln-dt');
   if (dt && dt.textContent !== d + '/' + t) {
     chip.style.setProperty('--d', pct(d, t));
