@@ -54,7 +54,7 @@ value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | grep -E "^ +$
 # --- installation from a download folder ------------------------------------------------
 run_as "$local_win" 'C:\Downloads\Velorin.exe' &
 if wait_for fetches 1; then pass "window opened after installing"; else fail "no window"; fi
-wineserver -k; wait
+stop_wine; wait
 
 cmp -s "$EXE" "$app_unix/Velorin.exe" && pass "Velorin.exe copied byte for byte" || fail "copy missing or different"
 if [ -f "$ROOT/host/velorin.ico" ]; then
@@ -106,7 +106,7 @@ sleep 1.1
 upper_app=$(printf '%s' "$app_win" | tr '[:lower:]' '[:upper:]')
 run_as "c:/users data//${user}/./local/" "$upper_app\\VELORIN.EXE" &
 if wait_for fetches 2; then pass "installed copy started"; else fail "installed copy did not start"; fi
-wineserver -k; wait
+stop_wine; wait
 if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
   pass "same place in other case and slashes: nothing rewritten"
 else
@@ -117,7 +117,7 @@ fi
 run_as "$local_win" "$app_win\\Velorin.exe" &
 wait_for fetches 3
 run_as "$local_win" 'C:\Downloads\Velorin.exe'
-wineserver -k; wait
+stop_wine; wait
 if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
   pass "copy over the running installed program failed; no icon, shortcut or registry change"
 else
@@ -127,7 +127,7 @@ fi
 # --- reinstalling over the installation replaces the files, shortcuts and values -----------
 run_as "$local_win" 'C:\Downloads\Velorin.exe' &
 wait_for fetches 4
-wineserver -k; wait
+stop_wine; wait
 changed=$(diff <(printf '%s\n' "$before") <(stamp) | grep -c '^>')
 if [ "$changed" = 4 ] && [ -n "$(value NoRepair)" ]; then pass "reinstall replaced both files, both shortcuts and the values"; else
   fail "reinstall: $changed of 4 files replaced, NoRepair '$(value NoRepair)'"; fi

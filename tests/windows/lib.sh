@@ -9,6 +9,7 @@
 #                       run only (Wine sets LOCALAPPDATA, USERPROFILE, ProgramFiles from its
 #                       own registry and ignores the Unix environment for them)
 #   wait_for COMMAND... retries COMMAND for up to 20 s
+#   stop_wine           ends every program in the prefix with the registry saved
 #   pass/fail MESSAGE   record a check (the script exits 1 at the end if any failed)
 set -u
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -19,7 +20,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 FAILED=0
 
 cleanup() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+  [ -n "${WINEPREFIX:-}" ] && stop_wine
   rm -rf "$T"
 }
 trap cleanup EXIT
@@ -47,6 +48,17 @@ run_in_wine() {
     printf '\r\n'
   } > "$bat"
   wine cmd /c "$(winpath "$bat")"
+}
+
+# A plain `wineserver -k` asks the server to end its programs, gives it 10 s and then kills it
+# outright, unsaved: the server writes the registry every 30 s and when it ends, so on a busy
+# machine the values just written were lost. Here the same request is sent on its own and the
+# wait is a minute, so the server ends normally, registry written (past a minute it is killed,
+# and the checks after it say what was lost rather than the run hanging).
+stop_wine() {
+  wineserver -k2 >/dev/null 2>&1
+  timeout 60 wineserver -w >/dev/null 2>&1 || wineserver -k9 >/dev/null 2>&1
+  return 0
 }
 
 wait_for() {

@@ -36,7 +36,7 @@ else
   fail "second start: $(grep -c '^HTTP 200' "$log") fetches, ${took}s"
 fi
 kill -0 "$first" 2>/dev/null && pass "first instance still serving" || fail "first instance ended"
-wineserver -k; wait "$first" 2>/dev/null
+stop_wine; wait "$first" 2>/dev/null
 
 # No browser anywhere: the address goes to the default browser through rundll32, hidden.
 rm -f "$edge/msedge.exe" "$log"
@@ -48,5 +48,5 @@ if wait_for grep -qs '^HTTP 200' "$log"; then pass "fallback fetched the page"; 
 mapfile -t got < <(head -n 3 "$log" 2>/dev/null | tr -d '\r'; echo)
 if [ "${got[0]}" = "url.dll,FileProtocolHandler" ] && [ "${got[1]}" = "http://127.0.0.1:47651/" ]; then
   pass "rundll32 got the URL hand-off"; else fail "fallback arguments: ${got[*]}"; fi
-wineserver -k
+stop_wine
 finish
