@@ -97,6 +97,7 @@ if [ "$(printf '%s\n' "${values[@]}")" = "$(printf '%s\n' "${want_values[@]}" | 
   pass "nine uninstall values with their types and data"
 else
   fail "uninstall values:"; printf '    %s\n' "${values[@]}"
+  echo "#   the key as reg reads it:"; wine reg query "$key" 2>&1 | tr -d '\r' | sed 's/^/#   /'
 fi
 
 # --- started from the install folder under another spelling: nothing is rewritten -------
