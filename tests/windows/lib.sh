@@ -10,6 +10,7 @@
 #                       own registry and ignores the Unix environment for them)
 #   wait_for COMMAND... retries COMMAND for up to 20 s
 #   stop_wine           ends every program in the prefix with the registry saved
+#   end_prefix_processes  kills what is left of the prefix's programs
 #   pass/fail MESSAGE   record a check (the script exits 1 at the end if any failed)
 set -u
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -53,11 +54,24 @@ run_in_wine() {
 # A plain `wineserver -k` asks the server to end its programs, gives it 10 s and then kills it
 # outright, unsaved: the server writes the registry every 30 s and when it ends, so on a busy
 # machine the values just written were lost. Here the same request is sent on its own and the
-# wait is a minute, so the server ends normally, registry written (past a minute it is killed,
-# and the checks after it say what was lost rather than the run hanging).
+# wait is a minute, so the server ends normally, registry written. Past a minute it is killed,
+# and so are the programs it leaves behind (they would wait for it for ever): the checks after
+# it then say what was lost rather than the run hanging.
 stop_wine() {
   wineserver -k2 >/dev/null 2>&1
-  timeout 60 wineserver -w >/dev/null 2>&1 || wineserver -k9 >/dev/null 2>&1
+  timeout 60 wineserver -w >/dev/null 2>&1 && return 0
+  wineserver -k9 >/dev/null 2>&1
+  end_prefix_processes
+  return 0
+}
+
+# Kills every process started with this test's WINEPREFIX in its environment.
+end_prefix_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "${p#/proc/}" = "$$" ] && continue
+    grep -qzx "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && kill -9 "${p#/proc/}" 2>/dev/null
+  done
   return 0
 }
 
