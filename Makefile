@@ -25,7 +25,7 @@ endef
 
 need_packages_inline = { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $(1); }
 
-.PHONY: run test deps-build deps-run deps-test deps-bench native windows asan npm \
+.PHONY: run test deps-build deps-node deps-run deps-test deps-bench native windows asan npm \
         test-host test-static test-page test-e2e bench clean
 
 deps-build:
@@ -34,28 +34,31 @@ deps-build:
 deps-run:
 	$(call need_packages,$(RUN_PKGS))
 
-deps-test: deps-build
+# Node.js and npm build the page (esbuild) and run the page tools: the machine's own when
+# present (it may not be Debian's), else Debian's.
+deps-node:
+	@command -v node >/dev/null && command -v npm >/dev/null || $(call need_packages_inline,nodejs npm)
+
+deps-test: deps-build deps-node
 	$(call need_packages,$(WINDOWS_PKGS) $(TEST_PKGS))
 	-$(call need_packages,chromium-headless-shell)
-	@# Node.js and npm: the machine's own when present (it may not be Debian's), else Debian's.
-	@command -v node >/dev/null && command -v npm >/dev/null || $(call need_packages_inline,nodejs npm)
 
 deps-bench:
 	$(call need_packages,$(BENCH_PKGS))
 
-npm: deps-test
+npm: deps-node
 	@# npm writes node_modules/.package-lock.json last: older than the lock file means stale.
 	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
 
-native: deps-build
+native: deps-build npm
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j$(JOBS)
 
-windows: deps-test
+windows: deps-test npm
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j$(JOBS)
 
-asan: deps-build
+asan: deps-build npm
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j$(JOBS)
 
@@ -72,10 +75,11 @@ test-host:
 	prefix=$$(mktemp -d) && trap 'WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf $$prefix' EXIT && \
 	  WINEPREFIX=$$prefix WINEDEBUG=-all ctest --preset windows
 
-# Checks that need no browser: the page's shape, its script's lint, its markup, the assets.
+# Checks that need no browser: the page's shape, the lint of its sources, its markup, its
+# modules' logic, the assets.
 test-static:
 	node tools/check-page.mjs build/native/stage/site/index.html
-	node tools/lint-page.mjs build/native/stage/site/index.html
+	node tools/lint-page.mjs
 	node --test tests/static/ tests/assets/
 
 # The page and end-to-end suites both start the real host on port 47651: the lock keeps them

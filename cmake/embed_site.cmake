@@ -9,11 +9,10 @@ file(MAKE_DIRECTORY "${STAGE_DIR}")
 file(COPY "${SITE_DIR}/" DESTINATION "${STAGE_DIR}")
 if(EXISTS "${WEB_DIR}/page.html")
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -DWEB_DIR=${WEB_DIR} -DOUT=${STAGE_DIR}/index.html
-            -P "${CMAKE_CURRENT_LIST_DIR}/assemble_page.cmake"
+    COMMAND "${NODE}" "${BUILD_PAGE}" --web "${WEB_DIR}" --out "${STAGE_DIR}/index.html"
     RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "assembling index.html failed")
+    message(FATAL_ERROR "building index.html failed")
   endif()
 endif()
 

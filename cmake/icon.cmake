@@ -3,8 +3,6 @@
 # embedded site). Without host/velorin.ico the build goes on and installation writes no icon;
 # the glob makes the build configure again once the file appears.
 #
-# Also the Windows stand-ins of the installation test (a shell-link reader and a `timeout`).
-#
 # Safe to include before or after host.cmake: the targets are attached once they all exist.
 
 include_guard(GLOBAL)
@@ -35,13 +33,6 @@ velorin_program_icon_end:
     message(STATUS "host/velorin.ico not found: the installed program gets no icon file")
   endif()
 
-  if(VELORIN_TESTS)
-    add_executable(read_shortcut tests/standins/read_shortcut.cpp)
-    target_link_libraries(read_shortcut PRIVATE velorin_options ole32 uuid shell32)
-    add_executable(timeout_standin tests/standins/timeout.cpp)
-    set_target_properties(timeout_standin PROPERTIES OUTPUT_NAME timeout)
-    target_link_libraries(timeout_standin PRIVATE velorin_options)
-  endif()
 endfunction()
 
 if(TARGET velorin_host)

@@ -1,5 +1,7 @@
-# The served file set: site/ plus the page assembled from web/, staged under the build folder
-# and compiled into the executable byte for byte (see embed_site.cmake).
+# The served file set: site/ plus the page built from web/ (tools/build-page.mjs, run by node
+# with the npm packages of package-lock.json), staged under the build folder and compiled into
+# the executable byte for byte (see embed_site.cmake).
+find_program(VELORIN_NODE node REQUIRED)
 file(GLOB_RECURSE velorin_site_inputs CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/site/*" "${CMAKE_SOURCE_DIR}/web/*")
 set(velorin_stage "${CMAKE_BINARY_DIR}/stage/site")
@@ -19,10 +21,13 @@ add_custom_command(
     "-DOUT_S=${velorin_embed_s}"
     "-DOUT_CPP=${velorin_embed_cpp}"
     "-DSECTION=${velorin_section}"
+    "-DNODE=${VELORIN_NODE}"
+    "-DBUILD_PAGE=${CMAKE_SOURCE_DIR}/tools/build-page.mjs"
     -P "${CMAKE_SOURCE_DIR}/cmake/embed_site.cmake"
   DEPENDS ${velorin_site_inputs}
     "${CMAKE_SOURCE_DIR}/cmake/embed_site.cmake"
-    "${CMAKE_SOURCE_DIR}/cmake/assemble_page.cmake"
+    "${CMAKE_SOURCE_DIR}/tools/build-page.mjs"
+    "${CMAKE_SOURCE_DIR}/package-lock.json"
   COMMENT "Staging and embedding the site"
   VERBATIM)
 add_custom_target(velorin_page DEPENDS "${velorin_stage}/index.html")

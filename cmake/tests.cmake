@@ -26,6 +26,15 @@ if(WIN32)
   target_link_libraries(fake_browser PRIVATE shell32)
 endif()
 
+# The Windows stand-ins of the installation test: a shell-link reader and a `timeout`.
+if(WIN32)
+  add_executable(read_shortcut tests/standins/read_shortcut.cpp)
+  target_link_libraries(read_shortcut PRIVATE velorin_options ole32 uuid shell32)
+  add_executable(timeout_standin tests/standins/timeout.cpp)
+  set_target_properties(timeout_standin PROPERTIES OUTPUT_NAME timeout)
+  target_link_libraries(timeout_standin PRIVATE velorin_options)
+endif()
+
 if(WIN32 AND EXISTS "${CMAKE_SOURCE_DIR}/host/velorin.ico")
   find_program(VELORIN_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
   add_test(NAME executable_shape

@@ -1,42 +1,31 @@
 #!/usr/bin/env node
-// Lints the script of an assembled index.html with ESLint (rules in eslint.config.mjs).
-// Usage: node tools/lint-page.mjs path/to/index.html    Exit code 1 on any problem.
-import { readFileSync } from 'node:fs';
+// Lints the page's sources (web/**/*.js, as ES modules) with ESLint; rules in eslint.config.mjs.
+// Problems name the source file and line.   Usage: node tools/lint-page.mjs    Exit code 1 on any.
 import { fileURLToPath } from 'node:url';
+import { relative } from 'node:path';
 import { ESLint } from 'eslint';
 
-// The text of the document's one <script> element, and the line it starts on.
-export function pageScript(html) {
-  const m = /<script\b[^>]*>([\s\S]*?)<\/script\s*>/i.exec(html);
-  if (!m) return null;
-  const line = html.slice(0, m.index + m[0].indexOf('>') + 1).split('\n').length;
-  return { code: m[1], line };
+const ROOT = fileURLToPath(new URL('..', import.meta.url));
+
+function linter() {
+  return new ESLint({ cwd: ROOT, overrideConfigFile: ROOT + 'eslint.config.mjs' });
 }
 
-// Lint results for a script text: [{ line, rule, message }].
-export async function lintScript(code) {
-  const root = fileURLToPath(new URL('..', import.meta.url));
-  const eslint = new ESLint({ cwd: root, overrideConfigFile: root + 'eslint.config.mjs' });
-  const [result] = await eslint.lintText(code, { filePath: root + 'page-script.js' });
-  return result.messages.map(m => ({ line: m.line, rule: m.ruleId, message: m.message }));
+// Problems of every source file: [{ file, line, rule, message }].
+export async function lintSources(patterns = ['web/**/*.js']) {
+  const results = await linter().lintFiles(patterns);
+  return results.flatMap(r => r.messages.map(m => ({ file: relative(ROOT, r.filePath), line: m.line, rule: m.ruleId, message: m.message })));
+}
+
+// Problems of one module's text, linted as if it stood at path (relative to the repository).
+export async function lintModule(code, path = 'web/features/00-check/script.js') {
+  const [result] = await linter().lintText(code, { filePath: ROOT + path });
+  return result.messages.map(m => ({ line: m.line, rule: m.ruleId || (m.fatal ? 'parse' : null), message: m.message }));
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const file = process.argv[2];
-  if (!file) {
-    console.error('usage: node tools/lint-page.mjs <index.html>');
-    process.exit(2);
-  }
-  const script = pageScript(readFileSync(file, 'utf8'));
-  if (!script) {
-    console.error('lint-page: no script element in ' + file);
-    process.exit(1);
-  }
-  const problems = await lintScript(script.code);
-  const lines = script.code.split('\n');
-  for (const p of problems) {
-    console.error(`${file}:${p.line + script.line - 1}: ${p.message} (${p.rule})\n    ${(lines[p.line - 1] || '').trim()}`);
-  }
+  const problems = await lintSources();
+  for (const p of problems) console.error(`${p.file}:${p.line}: ${p.message} (${p.rule})`);
   if (problems.length) process.exit(1);
-  console.log('lint-page: ' + file + ' ok');
+  console.log('lint-page: web/ ok');
 }

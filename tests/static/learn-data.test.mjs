@@ -2,9 +2,9 @@
 // with Sinhala meanings, and the rows and placements the rest of the system counts on.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { constant } from './lib.mjs';
+import { table } from './lib.mjs';
 
-const LD = constant('LD');
+const LD = table('88-learn', 'LD');
 const ALL = LD.fields.concat(LD.places);
 const byId = Object.fromEntries(ALL.map(c => [c.id, c]));
 const words = id => byId[id].w.map(p => p[0]);

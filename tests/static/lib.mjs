@@ -2,6 +2,7 @@
 // script and its Sinhala dictionary.
 import { readFileSync } from 'node:fs';
 import { parseHTML } from 'linkedom';
+import { mergeSinhala } from '../../tools/build-page.mjs';
 
 export const ROOT = new URL('../../', import.meta.url);
 export const PAGE_FILE = process.env.VELORIN_PAGE
@@ -13,14 +14,10 @@ export const { document } = parseHTML(html);
 // The one script's text.
 export const script = /<script\b[^>]*>([\s\S]*?)<\/script\s*>/i.exec(html)[1];
 
-// A top-level constant of the script (the literal after "const NAME = "), evaluated alone.
-export function constant(name) {
-  const at = script.indexOf('\nconst ' + name + ' = ');
-  if (at < 0) throw new Error('no constant ' + name);
-  const start = at + ('\nconst ' + name + ' = ').length;
-  // The literal ends at the first line that closes it: "};" or "];" at the line start.
-  const close = script.slice(start).search(/\n[}\]];\n/);
-  return new Function('return ' + script.slice(start, start + close + 2) + ';')();
+// A data table of a feature (web/features/*/data/NAME.json).
+export function table(feature, name) {
+  return JSON.parse(readFileSync(new URL('web/features/' + feature + '/data/' + name + '.json', ROOT), 'utf8'));
 }
 
-export const SI = constant('SI');
+// The Sinhala dictionary as the page builder merges it.
+export const SI = mergeSinhala(new URL('web', ROOT).pathname);

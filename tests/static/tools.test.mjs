@@ -6,8 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { lintScript } from '../../tools/lint-page.mjs';
-import { script } from './lib.mjs';
+import { lintModule, lintSources } from '../../tools/lint-page.mjs';
 
 const ROOT = new URL('../../', import.meta.url);
 
@@ -42,24 +41,24 @@ test('check-page accepts one style and one parsing script, and refuses the rest'
   }
 });
 
-// Two sections as the assembler joins them: one function scope for all.
-const sections = (...parts) => '(function () {\n"use strict";\n' + parts.join('\n') + '\n})();\n';
-
-test('the lint catches undeclared names, a function declared twice, unused definitions and stale waivers', async () => {
+test('the lint catches undeclared names, a name declared twice, unused definitions, use before definition and stale waivers', async () => {
   const cases = [
     // a bare id: the browser would hand back the element with id "n" without complaint
-    [sections('function up() { return n.value; }', 'up();'), ['no-undef']],
-    // the later section silently replaces the earlier function
-    [sections('function render() { return 1; }', 'function render() { return 2; }', 'render();'), ['no-redeclare']],
-    [sections('const LD = [];', 'function lcat() { return 1; }'), ['no-unused-vars', 'no-unused-vars']],
-    [sections('function f() { return 1; } // eslint-disable-line no-unused-vars', 'f();'), [null]],
-    [sections('const A = 1;', 'function f() { return A; }', 'document.addEventListener("click", f);'), []],
+    ['export function up() { return n.value; }', ['no-undef']],
+    // declared twice in one module: refused as it is parsed
+    ['function render() { return 1; }\nfunction render() { return 2; }\nrender();', ['parse']],
+    ['const LD = [];\nfunction lcat() { return 1; }', ['no-unused-vars', 'no-unused-vars']],
+    // at load, before the definition: "cannot access before initialization"
+    ['export const AREA = 2 * SIZE;\nconst SIZE = 3;', ['no-use-before-define']],
+    ["import { lang } from '../../scripts/i18n.js';\nlang = 'si';", ['no-import-assign', 'no-unused-vars']],
+    ['export function f() { return 1; } // eslint-disable-line no-unused-vars', [null]],
+    ["import { $ } from '../../scripts/config.js';\nconst A = 1;\nexport function f() { return $('x') && A; }", []],
   ];
   for (const [code, rules] of cases) {
-    assert.deepEqual((await lintScript(code)).map(p => p.rule), rules, code);
+    assert.deepEqual((await lintModule(code)).map(p => p.rule), rules, code);
   }
 });
 
-test('the assembled page passes the lint', async () => {
-  assert.deepEqual(await lintScript(script), []);
+test('the page sources pass the lint', async () => {
+  assert.deepEqual(await lintSources(), []);
 });

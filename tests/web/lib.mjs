@@ -1,5 +1,6 @@
 // Shared helpers for the page tests: one headless Chromium per test file, pages on the real host.
 import { chromium } from 'playwright-core';
+import * as esbuild from 'esbuild';
 
 export const BASE = process.env.VELORIN_URL || 'http://127.0.0.1:47651/';
 
@@ -52,4 +53,22 @@ export function burstCounter() {
   new MutationObserver(ms => {
     for (const m of ms) for (const n of m.addedNodes) if (n.classList && n.classList.contains('burst')) window.__bursts++;
   }).observe(document, { childList: true, subtree: true });
+}
+
+// A page module (path under web/) with what it imports, bundled to run on its own: evaluated in
+// a page (page.evaluate(code => (0, eval)(code), script)), it sets window[name] to the module's
+// exports. The module's own start-up runs again in that copy.
+export async function moduleScript(path, name) {
+  const result = await esbuild.build({
+    entryPoints: [new URL('../../web/' + path, import.meta.url).pathname],
+    bundle: true, format: 'iife', globalName: name, write: false, logLevel: 'silent',
+    plugins: [{
+      name: 'page',
+      setup(build) {
+        build.onResolve({ filter: /^page:si$/ }, () => ({ path: 'si', namespace: 'page' }));
+        build.onLoad({ filter: /.*/, namespace: 'page' }, () => ({ contents: '{}', loader: 'json' }));
+      },
+    }],
+  });
+  return result.outputFiles[0].text;
 }

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, openPage, BASE } from './lib.mjs';
+import { launch, openPage, moduleScript, BASE } from './lib.mjs';
 
 const ROOT = new URL('../../', import.meta.url);
 // A stored language keeps the first-visit modal away from the clicks below.
@@ -214,15 +214,16 @@ test('first visit: the language modal opens 600 ms after start, and not on the n
   await context.close();
 });
 
-// toast() lives inside the page script's closure; run its source against the real #toast.
-const TOAST_SRC = readFileSync(new URL('web/scripts/30-toast.js', ROOT), 'utf8');
+// toast() lives inside the page script's closure; run its module against the real #toast.
+const TOAST_SRC = await moduleScript('scripts/toast.js', '__toastModule');
 
 test('a second toast replaces the first at once and stays its full 2800 ms', async () => {
   const { page, context } = await openPage(b.browser, { storage: EN });
   await page.clock.install();
   await page.clock.pauseAt(Date.now() + 60000);
   await page.evaluate(src => {
-    window.__toast = new Function('$', src + '\nreturn toast;')(id => document.getElementById(id));
+    (0, eval)(src);
+    window.__toast = window.__toastModule.toast;
   }, TOAST_SRC);
   const now = () => page.$eval('#toast', el => [el.className, el.textContent, el.children.length]);
   await page.evaluate(() => window.__toast('First <b>note</b>'));

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, moduleScript } from './lib.mjs';
 
 const DARK_BG = '#0A1020', LIGHT_BG = '#F5F6FB';
 
@@ -26,12 +26,12 @@ async function look(page) {
 
 // The look section (COL, readColors, hexA, burst) run on its own inside the loaded page, so its
 // helpers can be called directly. It reads the page's real style sheet.
-const LOOK_SRC = await readFile(new URL('../../web/scripts/45-look.js', import.meta.url), 'utf8');
+const LOOK_SRC = await moduleScript('scripts/look.js', '__look');
+// A second copy of the look module, reading reduced motion as rm says.
 async function loadLook(page, rm) {
-  await page.evaluate(([src, rm]) => {
-    // eslint-disable-next-line no-new-func
-    window.__look = new Function('RM', 'schemeLight', src + '\nreturn { COL, readColors, hexA, burst };')(rm, null);
-  }, [LOOK_SRC, rm]);
+  await page.emulateMedia({ reducedMotion: rm ? 'reduce' : 'no-preference' });
+  await page.evaluate(src => (0, eval)(src), LOOK_SRC);
+  await page.emulateMedia({ reducedMotion: 'reduce' });
 }
 
 test('the stored choice wins over the system scheme; without one the system decides', async () => {

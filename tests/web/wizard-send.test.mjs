@@ -62,8 +62,6 @@ test('sending ticks the onboarding step at once, shows one sent note, and a lang
   await page.click('#wsend');
   await page.click('#wsend');
   assert.equal(await page.evaluate(() => localStorage.getItem('vel_ob')), '[null,null,true]');
-  assert.equal(await page.textContent('#obt'), '1/5');
-  assert.equal(await page.isChecked('#ob2'), true);
   assert.equal(await page.locator('#wb .sent').count(), 0);
   await page.clock.runFor(300);
   await page.click('#wsend');
@@ -73,8 +71,11 @@ test('sending ticks the onboarding step at once, shows one sent note, and a lang
   assert.equal(await page.evaluate(() => document.querySelector('#wb .sent') === document.getElementById('wb').lastElementChild), true);
   await page.click('#lang-si');
   assert.equal(await page.locator('#wb .sent').count(), 0);
-  // Sending changes nothing of the registration.
+  // Sending changes nothing of the registration; the checklist shows the tick.
   assert.equal((await W(page)).nm, 'Ann');
+  await page.click('nav.main a[href="#start"]');
+  assert.equal(await page.textContent('#obt'), '1/5');
+  assert.equal(await page.isChecked('#ob2'), true);
   assert.deepEqual(errors, []);
   await context.close();
 });

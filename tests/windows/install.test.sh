@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 B=${VELORIN_WINDOWS_BUILD:-$ROOT/build/windows}
 EXE="$B/Velorin.exe" FAKE="$B/fake_browser.exe"
 for f in Velorin.exe fake_browser.exe read_shortcut.exe timeout.exe; do
-  [ -f "$B/$f" ] || { echo "not ok - $B/$f not built (the stand-ins come from cmake/icon.cmake)"; exit 1; }
+  [ -f "$B/$f" ] || { echo "not ok - $B/$f not built (the stand-ins come from cmake/tests.cmake)"; exit 1; }
 done
 new_prefix
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"  # no menu entries on the host

@@ -1,6 +1,11 @@
 // Stage and hero motion: the marquee band, the equaliser, the typewriter, the drifting light
-// discs behind the page, the voice wave under the typed line, the page's one animation-frame
-// loop, the portrait tilt and the magnetic buttons.
+// discs behind the page, the voice wave under the typed line (both painted in the page's one
+// animation-frame loop), the portrait tilt and the magnetic buttons.
+
+import { $, RM, esc } from '../../scripts/config.js';
+import { COL, hexA } from '../../scripts/look.js';
+import { cur, onShow } from '../../scripts/router.js';
+import { LAYER, onFrame, onMotionStart, onResize, scene } from '../../scripts/frame.js';
 
 // Device pixels per CSS pixel for the canvases' backing stores, read once: 1 to 2.
 const DPR = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
@@ -18,15 +23,15 @@ const MQ = [
   ['Speak up!', 'ටිකක් හයියෙන් කතා කරන්න!'],
   ['That makes sense', 'දැන් තේරෙනවා'],
 ];
-(function fillMarquee() {
+function fillMarquee() {
   const el = $('mq');
   if (!el) return;
   const once = MQ.map(p => '<span>' + esc(p[0]) + '<i lang="si">' + esc(p[1]) + '</i></span>').join('');
   el.innerHTML = once + once;
-})();
+}
 
 // Equaliser: 28 bars, each with its own phase and speed.
-(function fillBars() {
+function fillBars() {
   const el = $('bars');
   if (!el) return;
   let html = '';
@@ -35,7 +40,9 @@ const MQ = [
       (0.8 + 0.9 * Math.random()).toFixed(2) + 's"></i>';
   }
   el.innerHTML = html;
-})();
+}
+fillMarquee();
+fillBars();
 
 // Typewriter in the hero's voice panel. `typing` is how hard the wave swells for it:
 // 1 while a phrase is typed, 0.3 while it is taken back, 0 at rest.
@@ -81,9 +88,11 @@ function typeLoop() {
 typeLoop();
 
 // Backdrop: 22 soft light discs drifting on the fixed canvas behind everything, drawn in CSS
-// pixels. SW × SH is the viewport; mx the pointer's last x as a fraction of SW.
+// pixels. SW × SH is the backing store's size in CSS pixels (the window's when last sized);
+// mx the pointer's last x as a fraction of SW.
 const STAGE = $('stage');
 const sx = STAGE.getContext('2d');
+scene.backdrop = sx;
 let SW = 0, SH = 0, mx = 0.5;
 const dots = [];
 for (let k = 0; k < 22; k++) {
@@ -97,22 +106,10 @@ for (let k = 0; k < 22; k++) {
   });
 }
 
-// The page's scroll offset and its fraction of the scroll room, read when they change (on
-// scroll, on resize, and after layout whenever the page's height changes) rather than in the
-// frame loop, where reading them would force a layout every frame.
-let scrY = 0, scrP = 0;
-function readScroll() {
-  scrY = window.scrollY || 0;
-  const room = document.documentElement.scrollHeight - (window.innerHeight || 0);
-  scrP = room > 0 ? Math.min(1, Math.max(0, scrY / room)) : 0;
-}
-window.addEventListener('scroll', readScroll, { passive: true });
-try { new ResizeObserver(readScroll).observe(document.body); } catch (e) { readScroll(); }
-
 // Sizing a canvas clears it.
 function sizeStage() {
-  SW = window.innerWidth || 0;
-  SH = window.innerHeight || 0;
+  SW = scene.width || window.innerWidth || 0;
+  SH = scene.height || window.innerHeight || 0;
   STAGE.width = Math.round(SW * DPR);
   STAGE.height = Math.round(SH * DPR);
   sx.setTransform(DPR, 0, 0, DPR, 0, 0);
@@ -126,7 +123,7 @@ function drawStage(t) {
     if (!SW || !SH) return;
   }
   sx.clearRect(0, 0, SW, SH);
-  const sy = scrY;
+  const sy = scene.scrollY;
   const base = COL.light ? 0.10 : 0.16;
   const band = 1.4 * SH;
   for (let k = 0; k < dots.length; k++) {
@@ -168,7 +165,7 @@ function sizeWave() {
   WAVE.width = Math.round(WW * DPR);
   WAVE.height = Math.round(WH * DPR);
   wx.setTransform(DPR, 0, 0, DPR, 0, 0);
-  if (RM && stillT !== null) drawWave(stillT, true);
+  if (RM && waveT !== null) drawWave(waveT, true);
 }
 
 // Whether the wave is on screen. With motion, an unseen wave only eases its amplitude; the
@@ -183,9 +180,14 @@ function speakingNow() {
   try { return window.speechSynthesis && window.speechSynthesis.speaking ? 1 : 0; } catch (e) { return 0; }
 }
 
+// The time of the wave's last frame (null before the first): a still picture sized again is
+// drawn at that time.
+let waveT = null;
+
 // hold: draw the current amplitude without easing it (a still redraw).
 function drawWave(t, hold) {
   if (!wx) return;
+  waveT = t;
   if (!hold) amp += (0.12 + 0.75 * typing + 0.9 * speakingNow() - amp) * 0.08;
   wx.clearRect(0, 0, WW, WH);
   // Hidden with its view, or scrolled out of sight: nothing to paint.
@@ -207,56 +209,17 @@ function drawWave(t, hold) {
   }
 }
 
-// The one animation-frame loop: backdrop, the mascot's trail on it, the wave, the mascot.
-// Under reduced motion it runs once; stillT keeps that frame's time for still redraws.
-let stillT = null;
-let sized = false;
-function frame(t) {
-  try {
-    if (!sized) {
-      sized = true;
-      readColors();
-      sizeStage();
-      sizeWave();
-    }
-    drawStage(t);
-    drawTrail();
-    drawWave(t);
-    flyTick(t);
-  } finally {
-    if (RM) stillT = Number.isFinite(t) ? t : 0;
-    else requestAnimationFrame(frame);
-  }
-}
-
-// Under reduced motion, the one still picture drawn again in the theme's colours when the
-// theme changes (the learner's button or the system's scheme).
-function redrawStill() {
-  if (!RM || stillT === null) return;
-  drawStage(stillT);
-  drawTrail();
-  drawWave(stillT, true);
-}
-if (RM) {
-  try {
-    new MutationObserver(redrawStill).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
-    if (schemeLight) schemeLight.addEventListener('change', redrawStill);
-  } catch (e) { /* the picture keeps its first colours */ }
-}
-
-// The colours are read and the canvases sized in the first frame: measuring them here, before the features have
-// drawn their views, would force a layout of the whole page that the first frame repeats.
-window.addEventListener('resize', () => {
+// Sized before the first frame and whenever the window is; painted every frame, the backdrop
+// at the back and the wave in front of whatever is painted on the backdrop.
+onResize(() => {
   sizeStage();
   sizeWave();
-  readScroll();
-  if (RM && stillT !== null) {
-    drawStage(stillT);
-    drawTrail();
-  }
 });
+onFrame(t => drawStage(t), LAYER.backdrop);
+onMotionStart(() => { if ($('mq')) $('mq').classList.add('run'); });
+onFrame((t, still) => drawWave(t, still), LAYER.canvas);
+onShow('home', () => requestAnimationFrame(() => sizeWave()));
 window.addEventListener('pointermove', e => { mx = e.clientX / SW; }, { passive: true });
-requestAnimationFrame(frame);
 
 // Portrait tilt and magnetic buttons: only with motion and a fine pointer.
 (function leanToPointer() {

@@ -1,6 +1,13 @@
 // The free lesson: four model sentences personalised with the learner's name and city, each
 // spoken by its play button, and a three-question quiz that ticks onboarding item 1.
 
+import { $, esc } from '../../scripts/config.js';
+import { tr } from '../../scripts/i18n.js';
+import { toast } from '../../scripts/toast.js';
+import { burst } from '../../scripts/look.js';
+import { drawWhenSeen } from '../../scripts/router.js';
+import { tickOb } from '../../scripts/onboarding.js';
+
 // Spoken for an empty name field, and the field's placeholder.
 const LESSON_NAME = 'Nimal';
 const LESSON_CITY = 'Colombo';
@@ -76,12 +83,11 @@ function answerLesson(btn) {
   burst(btn);
   if (score === Q.length) {
     toast(tr('3 out of 3! You are ready to apply.', '3න් 3ම හරි! ඔබ දැන් අයදුම් කරන්න සූදානම්.'));
-    tickOb(1);
+    tickOb('freeLesson');
   }
 }
 
 if ($('quiz')) {
-  buildLessonQuiz();
   $('quiz').addEventListener('click', e => {
     const b = e.target.closest('button[data-q]');
     if (b) answerLesson(b);
@@ -90,4 +96,9 @@ if ($('quiz')) {
 ['yn', 'yc'].forEach(id => { if ($(id)) $(id).addEventListener('input', renderPhrases); });
 if ($('yn')) $('yn').placeholder = LESSON_NAME;
 if ($('yc')) $('yc').placeholder = LESSON_CITY;
-renderPhrases();
+
+// Drawn once, when the view is first shown (the quiz keeps its answers for the page's life).
+drawWhenSeen(['lesson'], () => {
+  buildLessonQuiz();
+  renderPhrases();
+});

@@ -1,6 +1,11 @@
 // Application form: the learner's details leave as a prepared message, through WhatsApp or the
 // mail program. Nothing of the form is kept; every value is read, trimmed, when it is used.
 
+import { $, CFG, WA_BASE } from '../../scripts/config.js';
+import { tr } from '../../scripts/i18n.js';
+import { toast } from '../../scripts/toast.js';
+import { tickOb } from '../../scripts/onboarding.js';
+
 // The trimmed value of a form field.
 function v(id) {
   const el = $(id);
@@ -67,7 +72,7 @@ if (FORM) {
       return;
     }
     up();
-    if (a.id === 'sw') tickOb(2);
+    if (a.id === 'sw') tickOb('sendApplication');
   });
 }
 up();

@@ -1,6 +1,12 @@
 // Progress checklists: the five onboarding steps (#start) and the six lessons of Spoken English
 // Foundations (#lms). Ticks live in storage as lists by position: true ticked, false unticked,
-// null or absent never set. Other features tick an onboarding step through tickOb.
+// null or absent never set. Other features tick an onboarding step by its name (tickOb).
+
+import { $, esc, onStored, st } from '../../scripts/config.js';
+import { lang, onLang, tr } from '../../scripts/i18n.js';
+import { drawWhenSeen } from '../../scripts/router.js';
+import { toast } from '../../scripts/toast.js';
+import { burst } from '../../scripts/look.js';
 
 const OB = [
   ['Join the class WhatsApp group', 'පන්තියේ WhatsApp සමූහයට එක්වන්න'],
@@ -38,14 +44,6 @@ function ticked(list, n) {
   let k = 0;
   for (let i = 0; i < n; i++) if (list[i] === true) k++;
   return k;
-}
-
-// Ticks onboarding step i for a feature that saw the learner do it.
-function tickOb(i) {
-  const ob = ticks('ob');
-  ob[i] = true;
-  st('ob', ob);
-  renderChecklists();
 }
 
 function ring(el, txt, n, t) {
@@ -100,7 +98,8 @@ if ($('ll')) {
   });
 }
 
-// Ticks made in another window of the app show here too.
-window.addEventListener('storage', e => {
-  if (e.key === null || e.key === 'vel_ob' || e.key === 'vel_lms') renderChecklists();
-});
+// Both lists are drawn when either view is shown; ticks made by other features or in another
+// window of the app, and a new language, draw them again.
+const redrawChecklists = drawWhenSeen(['start', 'lms'], renderChecklists);
+onLang(redrawChecklists);
+onStored(['ob', 'lms'], redrawChecklists);

@@ -1,6 +1,11 @@
 // Class timetable: the week of live classes in Sri Lanka time, whatever zone the computer is
 // set to, and the countdown to the next class.
 
+import { $, esc } from '../../scripts/config.js';
+import { lang, onLang, tr } from '../../scripts/i18n.js';
+import { cur, onShow } from '../../scripts/router.js';
+import { offer } from '../../scripts/offers.js';
+
 // Weekday names, Monday first: [English, Sinhala].
 const DAYS = [
   ['Monday', 'සඳුදා'], ['Tuesday', 'අඟහරුවාදා'], ['Wednesday', 'බදාදා'],
@@ -151,6 +156,28 @@ function warmClock() {
     slk();
   }
 }
+onShow('time', showTime);
+onLang(() => { if (cur === 'time') showTime(); });
+
+// The next class for other features (the chat helper's answer), in English: its title, day
+// and time. Asking refreshes the countdown too.
+offer('nextClass', () => {
+  const next = tickNext();
+  const c = next && next.s;
+  return c ? { title: c.title, day: DAYS[c.day][0], at: fmtT(c.hour, c.minute) } : null;
+});
+
+onShow('time', showTime);
+onLang(() => { if (cur === 'time') showTime(); });
+
+// The next class for other features (the chat helper's answer), in English: its title, day
+// and time. Asking refreshes the countdown too.
+offer('nextClass', () => {
+  const next = tickNext();
+  const c = next && next.s;
+  return c ? { title: c.title, day: DAYS[c.day][0], at: fmtT(c.hour, c.minute) } : null;
+});
+
 window.addEventListener('load', () => {
   if (window.requestIdleCallback) requestIdleCallback(warmClock, { timeout: 3000 });
   else setTimeout(warmClock, 1000);

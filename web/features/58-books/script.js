@@ -1,6 +1,12 @@
 // Free books: the featured book with its cover, facts and topics, and the shelf of books to
 // come. Both are built once at start; their texts are English in both page languages.
 
+import { $, CFG, esc } from '../../scripts/config.js';
+import { tr } from '../../scripts/i18n.js';
+import { toast } from '../../scripts/toast.js';
+import { tickOb } from '../../scripts/onboarding.js';
+import { drawWhenSeen } from '../../scripts/router.js';
+
 const FB = CFG.books[0];
 
 // The featured book's facts as it is served: its format, page count, file size and price.
@@ -13,7 +19,7 @@ const TOP = ['Name', 'Study and work', 'Hometown', 'Accommodation', 'Weather', '
 const DL_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path d="M12 4v11m0 0-4.5-4.5M12 15l4.5-4.5M5 20h14" fill="none" stroke="currentColor" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><circle cx="12" cy="12" r="8.5" fill="none" stroke="currentColor" stroke-width="2"/><path d="M12 7.5V12l3 2" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 
-(function renderBooks() {
+function renderBooks() {
   const fb = $('fbook'), bk = $('bk');
   if (fb) {
     const file = esc(FB.file);
@@ -30,7 +36,7 @@ const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">
       '<a class="btn btn-2" href="' + file + '" target="_blank" rel="noopener">Open in new tab</a></div></div>';
     // Opening or saving the book ticks "Download your IELTS or PTE book".
     fb.addEventListener('click', e => {
-      if (e.target.closest('a')) tickOb(4);
+      if (e.target.closest('a')) tickOb('getBook');
     });
   }
   if (bk) {
@@ -43,4 +49,7 @@ const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">
       if (e.target.closest('[data-soon]')) toast(tr('This book is coming soon. Ask on WhatsApp for a copy.', 'මෙම පොත ළඟදීම ලැබෙනවා. පිටපතක් අවශ්‍ය නම් WhatsApp හරහා අපෙන් ඉල්ලන්න.'));
     });
   }
-})();
+}
+
+// Drawn once, when the view is first shown.
+drawWhenSeen(['books'], renderBooks);

@@ -2,6 +2,12 @@
 // common learner errors with short notes, everyday phrases with Sinhala meanings, IELTS speaking
 // tips and the next class. Everything is local; every typed text reaches markup through esc.
 
+import { $, CFG, WA_BASE, esc, waMsg } from '../../scripts/config.js';
+import { lang, onLang, tr } from '../../scripts/i18n.js';
+import { ask } from '../../scripts/offers.js';
+import PHRASES from './data/PHRASES.json';
+import TIPS from './data/TIPS.json';
+
 // The helper's face on a 40 x 40 grid, drawn in the launcher and in the panel header.
 const FACE = '<svg viewBox="0 0 40 40" aria-hidden="true" focusable="false">' +
   '<circle cx="7.4" cy="22.4" r="2.7" fill="#F4C08C"/><circle cx="32.6" cy="22.4" r="2.7" fill="#F4C08C"/>' +
@@ -140,12 +146,9 @@ function phraseHtml() {
 }
 
 function nextHtml() {
-  const next = tickNext();
-  const c = next && next.s;
+  const c = ask('nextClass');
   if (!c) return 'See the class times on the <a href="#time">timetable</a>.';
-  const day = DAYS[c.day][0];
-  const at = fmtT(c.hour, c.minute);
-  return 'The next class is <b>' + esc(c.title) + '</b> on ' + esc(day) + ' at ' + esc(at) +
+  return 'The next class is <b>' + esc(c.title) + '</b> on ' + esc(c.day) + ' at ' + esc(c.at) +
     ' (Sri Lanka time). See the full <a href="#time">timetable</a>.';
 }
 
@@ -186,6 +189,11 @@ const BM = $('bm');
 const BI = $('bi');
 
 ['faceA', 'faceB'].forEach(id => { if ($(id)) $(id).innerHTML = FACE; });
+
+// The input's hint follows the interface language.
+onLang(code => {
+  BI.placeholder = code === 'si' ? 'ඉංග්‍රීසි වාක්‍යයක් ටයිප් කරන්න…' : 'Type a sentence…';
+});
 
 let opened = false;
 // The control that opened the panel; closing it by hand gives the focus back there.

@@ -1,13 +1,21 @@
 // About view: the biography's table of contents, built from the sections' own labels
 // (data-t) and kept in step with scrolling.
+
+import { $, RM, esc } from '../../scripts/config.js';
+import { cur, drawWhenSeen, onShow } from '../../scripts/router.js';
 const BIO = Array.from(document.querySelectorAll('#bioArt .bio-sec'));
 const TOC = $('toc');
-if (TOC) {
+let tocButtons = [];
+
+// Built when the view is first shown.
+function renderToc() {
+  if (!TOC) return;
   TOC.innerHTML = BIO.map((s, i) =>
     '<button type="button" data-ti="' + i + '"><span>' + String(i + 1).padStart(2, '0') + '</span>' +
     esc(s.getAttribute('data-t') || '') + '</button>').join('');
+  tocButtons = Array.from(TOC.querySelectorAll('[data-ti]'));
 }
-const TOC_BTNS = TOC ? Array.from(TOC.querySelectorAll('[data-ti]')) : [];
+drawWhenSeen(['about'], renderToc);
 
 // Highlights the last section whose top edge has passed 40 % of the window height,
 // or the first one while none has.
@@ -16,9 +24,10 @@ function spyToc() {
   const line = window.innerHeight * 0.4;
   let at = 0;
   BIO.forEach((s, i) => { if (s.getBoundingClientRect().top < line) at = i; });
-  TOC_BTNS.forEach((b, i) => b.classList.toggle('on', i === at));
+  tocButtons.forEach((b, i) => b.classList.toggle('on', i === at));
 }
 window.addEventListener('scroll', spyToc, { passive: true });
+onShow('about', () => setTimeout(spyToc, 50));
 
 // A jump lands the section just below the sticky header: its own top scroll margin
 // (120 px in the style sheet) decides where.

@@ -2,6 +2,15 @@
 // It ends in a plain English message for the school's WhatsApp. The state W is written whole
 // under "wiz2" after every change; the wizard language (W.rl) is its own, apart from the page's.
 
+import { $, CFG, RM, WA_BASE, esc, onStored, st } from '../../scripts/config.js';
+import { lang, onLang, setLang } from '../../scripts/i18n.js';
+import { drawWhenSeen } from '../../scripts/router.js';
+import { toast } from '../../scripts/toast.js';
+import { burst } from '../../scripts/look.js';
+import { tickOb } from '../../scripts/onboarding.js';
+import FL from './data/FL.json';
+import WI from './data/WI.json';
+
 // Settings: the partner's website and the greeting of its "message us" link.
 const PARTNER_WEB = 'https://quorvaleglobal.com/';
 const PARTNER_MSG = 'Hello Quorvale Global, I would like more information about your courses.';
@@ -421,7 +430,7 @@ function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(wizM
 // one sent note a moment later.
 function wSend(a) {
   a.setAttribute('href', waLink());
-  tickOb(2);
+  tickOb('sendApplication');
   if (sentTimer || $('wb').querySelector('.sent')) return;
   sentTimer = setTimeout(() => {
     sentTimer = 0;
@@ -457,13 +466,17 @@ if ($('wb')) {
   $('wback').addEventListener('click', () => wGo(W.step - 1));
   $('wnext').addEventListener('click', () => { if (wValid()) wGo(W.step + 1); });
 
-  // The record is written whole, so a change made in another window of the app is taken over
-  // here (this window keeps its own step); neither window then undoes the other's answers.
-  window.addEventListener('storage', e => {
-    if (e.key !== null && e.key !== 'vel_wiz2') return;
-    const step = W.step;
-    W = wFrom(st('wiz2'));
-    W.step = step;
-    renderWizard();
-  });
 }
+
+// Drawn when the view is shown, and again on a new language while it is on screen.
+const redrawWizard = drawWhenSeen(['courses'], renderWizard);
+onLang(redrawWizard);
+
+// The record is written whole, so a change made in another window of the app is taken over
+// here (this window keeps its own step); neither window then undoes the other's answers.
+onStored('wiz2', () => {
+  const step = W.step;
+  W = wFrom(st('wiz2'));
+  W.step = step;
+  redrawWizard();
+});

@@ -2,6 +2,12 @@
 // view and the scroll, leaves a trail of sparks on the backdrop, and grows up in four stages
 // (book, microphone, certificate, briefcase) as the learner explores. Decoration only.
 
+import { $, RM } from '../../scripts/config.js';
+import { onLang, tr } from '../../scripts/i18n.js';
+import { COL, burst, hexA } from '../../scripts/look.js';
+import { VIEWS, cur } from '../../scripts/router.js';
+import { LAYER, onFrame, scene } from '../../scripts/frame.js';
+
 const FLY = $('fly'), FLY_IN = $('in'), FLY_CAP = $('cap'), FLY_WORD = $('word');
 const FLY_SVG = FLY.querySelector('svg');
 const FLY_ACC = [0, 1, 2, 3].map(k => Array.from(FLY.querySelectorAll('.a' + k)));
@@ -66,9 +72,9 @@ function setFly(s, force) {
 // One frame of flight at frame time now (ms; 0 outside the frame loop).
 function flyTick(now) {
   if (!Number.isFinite(now)) now = 0;
-  // The window's size and the scroll fraction as the stage last read them (nothing here reads
-  // layout, except the box's size once the width has changed).
-  const vw = SW, vh = SH, p = scrP;
+  // The window's size and the scroll fraction as the frame loop last read them (nothing here
+  // reads layout, except the box's size once the width has changed).
+  const vw = scene.width, vh = scene.height, p = scene.scrollFraction;
   if (vw !== flyVW) {
     flyVW = vw;
     flyW = FLY.offsetWidth || flyW;
@@ -113,7 +119,9 @@ function flyTick(now) {
 }
 
 // Ages, lowers and draws the sparks on the backdrop, newest first; every third in coral.
+// Without a backdrop they only age.
 function drawTrail() {
+  const sx = scene.backdrop;
   for (let i = trail.length - 1; i >= 0; i--) {
     const sp = trail[i];
     sp.l -= 0.035;
@@ -122,9 +130,16 @@ function drawTrail() {
       trail.splice(i, 1);
       continue;
     }
+    if (!sx) continue;
     sx.fillStyle = hexA(i % 3 === 0 ? COL.c : COL.a, 0.55 * sp.l);
     sx.beginPath();
     sx.arc(sp.x, sp.y, sp.r * sp.l, 0, 2 * Math.PI);
     sx.fill();
   }
 }
+
+// Painted every frame: the sparks on the backdrop, the figure in front of everything. Its
+// caption follows the language.
+onFrame(() => drawTrail(), LAYER.onBackdrop);
+onFrame(t => flyTick(t), LAYER.figure);
+onLang(() => setFly(fstage >= 0 ? fstage : 0, true));

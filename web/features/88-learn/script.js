@@ -1,6 +1,14 @@
 // Vocabulary and daily phrases: the trainer in the learn view (topics, search, learned marks,
 // play-all, quiz), the word of the day on Home, and the learner's choices kept in storage.
 
+import { $, RM, esc, onStored, st } from '../../scripts/config.js';
+import { onLang, tr } from '../../scripts/i18n.js';
+import { toast } from '../../scripts/toast.js';
+import { speak, synth } from '../../scripts/speech.js';
+import { burst } from '../../scripts/look.js';
+import { cur, drawWhenSeen, onLeave } from '../../scripts/router.js';
+import LD from './data/LD.json';
+
 LD.fields.forEach(c => { c.g = 'fields'; });
 LD.places.forEach(c => { c.g = 'places'; });
 const ALLCATS = LD.fields.concat(LD.places);
@@ -235,24 +243,9 @@ function ltoggle(btn) {
 // ---- Listening ----
 
 function lspeak(text, btn, done) {
-  if (!synth) {
-    noAudio();
-    if (done) done(false);
-    return;
-  }
-  let end = null;
-  try {
-    synth.cancel();
-    const u = utterance(text, LS.rate);
-    const view = $('learn');
-    if (view) view.querySelectorAll('.speaking').forEach(el => el.classList.remove('speaking'));
-    end = markSpeaking(btn || null, u, done);
-    sayingNow = u;
-    synth.speak(u);
-  } catch (e) {
-    if (end) end(false);
-    else if (done) done(false);
-  }
+  const view = $('learn');
+  if (view) view.querySelectorAll('.speaking').forEach(el => el.classList.remove('speaking'));
+  speak(text, btn || null, { rate: LS.rate, after: done });
 }
 
 function stopPlay() {
@@ -408,18 +401,27 @@ function lclearSearch() {
   if (q) q.value = '';
 }
 
+// The trainer and the word of the day are drawn when their view is shown, and again on a new
+// language while they are on screen.
+const redrawLearn = drawWhenSeen(['learn'], renderLearn);
+const redrawWod = drawWhenSeen(['home'], renderWod);
+
+// A link that opens the trainer in a mode (the word of the day's) sets the mode first: this
+// listener runs in the capture phase, before the router shows the view and draws it.
+document.addEventListener('click', e => {
+  const el = e.target instanceof Element ? e.target.closest('[data-lmode]') : null;
+  if (!el) return;
+  LS.mode = el.getAttribute('data-lmode') === 'p' ? 'p' : 'w';
+  LQUIZ = null;
+  lclearSearch();
+  lsave();
+  redrawLearn();
+}, true);
+
 document.addEventListener('click', e => {
   const t = e.target instanceof Element ? e.target : null;
-  if (!t) return;
-  let el = t.closest('[data-lmode]');
-  if (el) {
-    LS.mode = el.getAttribute('data-lmode') === 'p' ? 'p' : 'w';
-    LQUIZ = null;
-    lclearSearch();
-    lsave();
-    setTimeout(renderLearn, 0);
-    return;
-  }
+  if (!t || t.closest('[data-lmode]')) return;
+  let el;
   if (!t.closest('#learn')) return;
   if ((el = t.closest('[data-mode]'))) {
     stopPlay();
@@ -489,10 +491,11 @@ if ($('lq')) {
 }
 
 // Marks made in another window of the same profile show here at once.
-window.addEventListener('storage', e => {
-  if (e.key !== null && e.key !== 'vel_learned') return;
+onStored('learned', () => {
   lfresh();
   lshowMarks();
 });
 
-renderWod();
+onLang(redrawLearn);
+onLang(redrawWod);
+onLeave('learn', () => { if (LPLAY) stopPlay(); });

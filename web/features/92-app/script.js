@@ -2,6 +2,10 @@
 // counts as installed), the Get-the-app section sorted for this device, the install buttons with
 // the browser's deferred prompt, the iPhone sheet, the package probe and the service worker.
 
+import { $ } from '../../scripts/config.js';
+import { tr } from '../../scripts/i18n.js';
+import { toast } from '../../scripts/toast.js';
+
 // The desktop program serves the page here; its window counts as the installed app.
 const DESKTOP_HOST = '127.0.0.1:47651';
 

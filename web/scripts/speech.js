@@ -1,7 +1,10 @@
 // Speech output: the browser's speech synthesis, the one shared voice choice, speak() and the
 // delegated data-say listener.
 
-const synth = (function () {
+import { tr } from './i18n.js';
+import { toast } from './toast.js';
+
+export const synth = (function () {
   try { return window.speechSynthesis || null; } catch (e) { return null; }
 })();
 let voice = null;
@@ -58,15 +61,25 @@ function noAudio() {
 }
 
 // Speaks text at once, cutting off whatever was being said; btn (optional) shows the mark.
-function speak(text, btn) {
-  if (!synth) { noAudio(); return; }
+// Options: rate (0.92 unless given) and after(ok), called once when the speech ends (true) or
+// fails (false), also when there is no speech service.
+export function speak(text, btn, options) {
+  const rate = (options && options.rate) || 0.92, after = options && options.after;
+  if (!synth) {
+    noAudio();
+    if (after) after(false);
+    return;
+  }
+  let end = null;
   try {
     synth.cancel();
-    const u = utterance(text, 0.92);
-    const end = markSpeaking(btn, u);
+    const u = utterance(text, rate);
+    end = markSpeaking(btn, u, after);
     sayingNow = u;
-    try { synth.speak(u); } catch (e) { end(false); throw e; }
+    synth.speak(u);
   } catch (e) {
+    if (end) end(false);
+    else if (after) after(false);
     toast('Audio is not available here.');
   }
 }

@@ -1,6 +1,6 @@
 // Settings, page utilities and the wiring of the outward links.
 
-const CFG = {
+export const CFG = {
   // The school's WhatsApp number: international form, digits only.
   wa: '94771234567',
   // Both contact addresses, comma-separated (the mail link takes them as they stand).
@@ -26,16 +26,16 @@ const CFG = {
 };
 
 // WhatsApp click-to-chat: this address, the number as the path, then "?text=".
-const WA_BASE = 'https://wa.me/';
+export const WA_BASE = 'https://wa.me/';
 
 // The default WhatsApp greeting (outgoing messages are always English).
-const waMsg = 'Hello Dr. Orvend, I would like to know more about your Spoken English classes.';
+export const waMsg = 'Hello Dr. Orvend, I would like to know more about your Spoken English classes.';
 
-function $(id) { return document.getElementById(id); }
+export function $(id) { return document.getElementById(id); }
 
 // One JSON value in local storage under "vel_" + key. st(key) reads (null when absent,
 // unreadable or not JSON); st(key, value) writes. Never throws.
-function st(key, value) {
+export function st(key, value) {
   try {
     if (arguments.length < 2 || value === undefined) {
       const raw = localStorage.getItem('vel_' + key);
@@ -46,13 +46,26 @@ function st(key, value) {
   return null;
 }
 
+// Redraws that follow a stored value (key without the prefix), in registration order. They run
+// when another window of the app changes the value (the storage event; a cleared storage
+// changes every key) and when a feature here changes another feature's value (storedChanged).
+const storedHooks = [];
+export function onStored(keys, fn) { storedHooks.push({ keys: [].concat(keys), fn }); }
+export function storedChanged(key) {
+  storedHooks.forEach(h => { if (key === null || h.keys.includes(key)) h.fn(key); });
+}
+window.addEventListener('storage', e => {
+  if (e.key === null) storedChanged(null);
+  else if (e.key.startsWith('vel_')) storedChanged(e.key.slice(4));
+});
+
 // Reduced motion, read once.
-const RM = (function () {
+export const RM = (function () {
   try { return window.matchMedia('(prefers-reduced-motion: reduce)').matches; } catch (e) { return false; }
 })();
 
 const ESC = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
-function esc(s) { return String(s === null || s === undefined ? '' : s).replace(/[&<>"']/g, c => ESC[c]); }
+export function esc(s) { return String(s === null || s === undefined ? '' : s).replace(/[&<>"']/g, c => ESC[c]); }
 
 // Outward links, once; they never change afterwards.
 document.querySelectorAll('[data-wa]').forEach(a => {

@@ -1,9 +1,8 @@
 // Theme. The stylesheet follows the system colour scheme unless the root carries an explicit
 // data-theme; the learner's choice is stored as "theme" once the theme button is first used.
 
-const schemeLight = (function () {
-  try { return window.matchMedia('(prefers-color-scheme: light)'); } catch (e) { return null; }
-})();
+import { $, st } from './config.js';
+import { readColors, schemeLight } from './look.js';
 
 (function restoreTheme() {
   const t = st('theme');

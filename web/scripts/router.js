@@ -1,7 +1,11 @@
-// View router: exactly one view is visible; the address hash names it.
+// View router: exactly one view is visible; the address hash names it. Features register
+// what they do when a view is shown or left; drawWhenSeen keeps a view's drawing for the moment
+// the view is on screen.
 
-const VIEWS = ['home', 'learn', 'courses', 'about', 'lesson', 'apply', 'start', 'time', 'books', 'lms'];
-let cur = 'home';
+import { RM } from './config.js';
+
+export const VIEWS = ['home', 'learn', 'courses', 'about', 'lesson', 'apply', 'start', 'time', 'books', 'lms'];
+export let cur = 'home';
 
 const VIEW_ELS = Array.from(document.querySelectorAll('main .view'));
 const NAV_LINKS = Array.from(document.querySelectorAll('nav.main a, nav.strip a'));
@@ -11,8 +15,31 @@ const HEADER = document.querySelector('header');
 // False until the start sequence has shown the first view.
 let routed = false;
 
-function show(id) {
+// What runs when a view is shown (every time) or left, in registration order.
+const showHooks = [], leaveHooks = [];
+export function onShow(view, fn) { showHooks.push({ view, fn }); }
+export function onLeave(view, fn) { leaveHooks.push({ view, fn }); }
+
+// A drawing of one or more views that follows the language or stored state. The returned
+// redraw draws now while one of the views is on screen; otherwise the drawing is marked stale
+// and made when one of them is next shown. Nothing is drawn before the first view is routed.
+export function drawWhenSeen(views, draw) {
+  let stale = true;
+  const drawIfStale = () => {
+    if (!stale) return;
+    stale = false;
+    draw();
+  };
+  views.forEach(v => onShow(v, drawIfStale));
+  return function redraw() {
+    stale = true;
+    if (routed && views.includes(cur)) drawIfStale();
+  };
+}
+
+export function show(id) {
   if (routed && id !== cur) document.documentElement.classList.add('moved');
+  const left = cur;
   VIEW_ELS.forEach(v => { v.hidden = v.id !== id; });
   cur = id;
   NAV_LINKS.forEach(a => a.classList.toggle('on', a.getAttribute('href') === '#' + id));
@@ -22,11 +49,8 @@ function show(id) {
   const pill = STRIP && STRIP.querySelector('a[href="#' + id + '"]');
   if (pill && HEADER) requestAnimationFrame(() => scrollStripTo(pill));
 
-  if (id === 'home') requestAnimationFrame(() => sizeWave());
-  if (id === 'time') showTime();
-  if (id === 'learn') renderLearn();
-  else if (LPLAY) stopPlay();
-  if (id === 'about') setTimeout(spyToc, 50);
+  if (left !== id) leaveHooks.forEach(h => { if (h.view === left) h.fn(id); });
+  showHooks.forEach(h => { if (h.view === id) h.fn(); });
 }
 
 function scrollStripTo(pill) {
@@ -75,11 +99,17 @@ function go(id, push) {
   }
 }
 
-function route() {
+export function route() {
   let id = location.hash || '#home';
   id = id.slice(1);
   try { id = decodeURIComponent(id); } catch (e) { /* keep it as it stands */ }
   go(id, false);
+}
+
+// The start sequence's first routing: the view the address names, drawn for the first time.
+export function startRouting() {
+  route();
+  routed = true;
 }
 
 window.addEventListener('hashchange', route);

@@ -1,8 +1,10 @@
 // One-line transient message. A new toast replaces the text at once and restarts the timer.
 
+import { $ } from './config.js';
+
 let toastTimer = 0;
 
-function toast(text) {
+export function toast(text) {
   const el = $('toast');
   if (!el) return;
   el.textContent = String(text);

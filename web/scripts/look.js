@@ -1,9 +1,16 @@
 // Canvas colours, the colour helper and the particle burst.
 
-// The accent colours as canvases and particles see them; refreshed by readColors().
-const COL = { a: '#FFB547', c: '#FF6A4D', light: false };
+import { RM } from './config.js';
 
-function readColors() {
+// The system's colour scheme, which the style sheet follows unless the learner chose a theme.
+export const schemeLight = (function () {
+  try { return window.matchMedia('(prefers-color-scheme: light)'); } catch (e) { return null; }
+})();
+
+// The accent colours as canvases and particles see them; refreshed by readColors().
+export const COL = { a: '#FFB547', c: '#FF6A4D', light: false };
+
+export function readColors() {
   try {
     const cs = getComputedStyle(document.documentElement);
     COL.a = cs.getPropertyValue('--amber').trim() || '#FFB547';
@@ -13,7 +20,7 @@ function readColors() {
 }
 
 // "#FA0" or "ffaa00" with alpha .5 -> "rgba(255,170,0,0.5)".
-function hexA(hex, a) {
+export function hexA(hex, a) {
   let h = String(hex).trim().replace(/^#/, '');
   if (h.length === 3) h = h[0] + h[0] + h[1] + h[1] + h[2] + h[2];
   const n = parseInt(h, 16);
@@ -22,7 +29,7 @@ function hexA(hex, a) {
 
 // Confetti from the centre of el's box (an element, or anything with getBoundingClientRect).
 // Every particle removes itself when its flight ends.
-function burst(el) {
+export function burst(el) {
   if (RM || !el || typeof el.getBoundingClientRect !== 'function') return;
   const r = el.getBoundingClientRect();
   const x = r.left + r.width / 2, y = r.top + r.height / 2;

@@ -1,0 +1,230 @@
+#!/usr/bin/env node
+// Builds the one served document, index.html, from the sources under web/ (web/README.md has
+// the layout):
+//
+//   node tools/build-page.mjs [--web web] --out path/index.html [--dev]
+//
+// web/page.html is the frame. Directives inside it (and inside included files):
+//   <!-- @include views/home.html -->   the file's text, itself expanded. An include of a file in
+//                                       a feature folder that does not exist is left out: the
+//                                       feature has been removed from the page.
+//   <!-- @styles -->                    one <style> element: web/styles/NN-name.css and every
+//                                       feature's style.css, in the order of their NN-name
+//   <!-- @scripts -->                   one <script> element: web/main.js and the modules it
+//                                       imports, bundled by esbuild into one strict-mode function
+// A module imports the Sinhala dictionary as `page:si`: web/si.json and every
+// web/features/*/si.json, merged; a key written twice (in one file or in two) fails the build.
+// --dev adds an inline source map to the script, for reading the page's errors by source line.
+import { readFileSync, writeFileSync, existsSync, readdirSync, mkdirSync, statSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as esbuild from 'esbuild';
+
+export class BuildError extends Error {}
+
+// The top-level keys of a JSON object text in the order written, duplicates included.
+// JSON.parse keeps only the last of a repeated key, so the keys are read off the text itself.
+export function objectKeys(text) {
+  const keys = [];
+  let depth = 0, expectKey = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (c === '"') {
+      let j = i + 1;
+      while (j < text.length && text[j] !== '"') j += text[j] === '\\' ? 2 : 1;
+      if (depth === 1 && expectKey) keys.push(JSON.parse(text.slice(i, j + 1)));
+      expectKey = false;
+      i = j;
+    } else if (c === '{' || c === '[') {
+      depth++;
+      expectKey = c === '{' && depth === 1;
+    } else if (c === '}' || c === ']') {
+      depth--;
+    } else if (c === ',') {
+      expectKey = depth === 1;
+    }
+  }
+  return keys;
+}
+
+// web/si.json and the features' si.json files, merged in section order into one object.
+export function mergeSinhala(web) {
+  const parts = [join(web, 'si.json')];
+  const features = join(web, 'features');
+  if (existsSync(features)) {
+    for (const name of readdirSync(features).sort()) parts.push(join(features, name, 'si.json'));
+  }
+  const merged = {}, from = {};
+  for (const file of parts.filter(existsSync)) {
+    const name = relative(web, file);
+    const text = readFileSync(file, 'utf8');
+    let value;
+    try {
+      value = JSON.parse(text);
+    } catch (e) {
+      throw new BuildError(name + ': not valid JSON: ' + e.message);
+    }
+    if (value === null || typeof value !== 'object' || Array.isArray(value)) throw new BuildError(name + ': not a JSON object');
+    const seen = new Set();
+    for (const key of objectKeys(text)) {
+      if (seen.has(key)) throw new BuildError(name + ': the key "' + key + '" is written twice');
+      seen.add(key);
+      if (key in from) throw new BuildError(name + ': the key "' + key + '" is already in ' + from[key]);
+      if (typeof value[key] !== 'string') throw new BuildError(name + ': the value of "' + key + '" is not a text');
+      from[key] = name;
+      merged[key] = value[key];
+    }
+  }
+  return merged;
+}
+
+// The text with every include directive replaced by the file it names, recursively.
+export function expandIncludes(text, web, depth = 0) {
+  if (depth > 20) throw new BuildError('include directives nest too deep');
+  return text.replace(/<!--\s*@include\s+(\S+)\s*-->/g, (directive, rel) => {
+    const file = resolve(web, rel);
+    if (relative(web, file).startsWith('..')) throw new BuildError('included file outside web/: ' + rel);
+    if (!existsSync(file)) {
+      const feature = /^features\/[^/]+/.exec(rel);
+      if (feature && !existsSync(join(web, feature[0]))) return '';
+      throw new BuildError('included file not found: ' + rel);
+    }
+    return expandIncludes(readFileSync(file, 'utf8').replace(/\n+$/, ''), web, depth + 1);
+  });
+}
+
+// The style files in section order: shell styles/NN-name.css and features/NN-name/style.css.
+export function styleFiles(web) {
+  const entries = [];
+  const styles = join(web, 'styles');
+  if (existsSync(styles)) {
+    for (const f of readdirSync(styles)) if (f.endsWith('.css')) entries.push([f.replace(/\.css$/, ''), join(styles, f)]);
+  }
+  const features = join(web, 'features');
+  if (existsSync(features)) {
+    for (const d of readdirSync(features)) {
+      const f = join(features, d, 'style.css');
+      if (existsSync(f)) entries.push([d, f]);
+    }
+  }
+  entries.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+  return entries.map(e => e[1]);
+}
+
+function lineEnded(text) { return text.replace(/\n+$/, '') + '\n'; }
+
+// Every module of the bundle is evaluated after all the modules it imports; a cycle would let a
+// module run before one it needs has set up (an error at load that no lint sees), so none is
+// allowed.
+export function importCycle(metafile) {
+  const graph = new Map(Object.entries(metafile.inputs).map(([k, v]) => [k, v.imports.map(i => i.path)]));
+  const state = new Map();
+  const stack = [];
+  const visit = node => {
+    state.set(node, 1);
+    stack.push(node);
+    for (const next of graph.get(node) || []) {
+      if (state.get(next) === 1) return stack.slice(stack.indexOf(next)).concat(next);
+      if (!state.has(next)) {
+        const found = visit(next);
+        if (found) return found;
+      }
+    }
+    stack.pop();
+    state.set(node, 2);
+    return null;
+  };
+  for (const node of graph.keys()) {
+    if (!state.has(node)) {
+      const found = visit(node);
+      if (found) return found;
+    }
+  }
+  return null;
+}
+
+function messages(list) {
+  return (list || []).map(m => (m.location ? m.location.file + ':' + m.location.line + ': ' : '') + m.text);
+}
+
+// The page's script: web/main.js and its imports as one strict-mode function.
+export async function bundleScript(web, { dev = false } = {}) {
+  const sinhala = mergeSinhala(web);
+  const pagePlugin = {
+    name: 'page',
+    setup(build) {
+      build.onResolve({ filter: /^page:si$/ }, () => ({ path: 'si', namespace: 'page' }));
+      build.onLoad({ filter: /.*/, namespace: 'page' }, () => ({ contents: JSON.stringify(sinhala), loader: 'json' }));
+    },
+  };
+  let result;
+  try {
+    result = await esbuild.build({
+      entryPoints: [join(web, 'main.js')],
+      absWorkingDir: web,
+      bundle: true,
+      format: 'esm',
+      target: 'es2022',
+      charset: 'utf8',
+      legalComments: 'none',
+      write: false,
+      metafile: true,
+      logLevel: 'silent',
+      sourcemap: dev ? 'inline' : false,
+      sourceRoot: dev ? '/web/' : undefined,
+      plugins: [pagePlugin],
+    });
+  } catch (e) {
+    throw new BuildError('the page script does not build:\n' + (messages(e.errors).join('\n') || e.message));
+  }
+  // A warning is a fault too: an import of a name a module does not export, say, is only a
+  // warning when that module has no import or export of its own.
+  if (result.warnings.length) throw new BuildError('the page script does not build:\n' + messages(result.warnings).join('\n'));
+  const cycle = importCycle(result.metafile);
+  if (cycle) throw new BuildError('modules import each other in a cycle: ' + cycle.join(' -> '));
+  const body = result.outputFiles[0].text;
+  return '(function () {\n"use strict";\n' + lineEnded(body) + '})();\n';
+}
+
+export async function buildPage(web, options = {}) {
+  const frame = join(web, 'page.html');
+  if (!existsSync(frame)) throw new BuildError('no page.html in ' + web);
+  let html = expandIncludes(readFileSync(frame, 'utf8'), web);
+  const css = styleFiles(web).map(f => lineEnded(readFileSync(f, 'utf8'))).join('');
+  const js = await bundleScript(web, options);
+  if (/<\/style/i.test(css)) throw new BuildError('a style file contains "</style"');
+  if (/<\/script|<!--/i.test(js)) throw new BuildError('the script contains "</script" or "<!--" outside a text');
+  if (!/<!--\s*@styles\s*-->/.test(html) || !/<!--\s*@scripts\s*-->/.test(html)) {
+    throw new BuildError('page.html needs one <!-- @styles --> and one <!-- @scripts -->');
+  }
+  // Replaced by functions: a replacement text would give "$&" and "$'" in the sources a meaning.
+  html = html.replace(/<!--\s*@styles\s*-->/, () => '<style>\n' + css + '</style>');
+  html = html.replace(/<!--\s*@scripts\s*-->/, () => '<script>\n' + js + '</script>');
+  return html;
+}
+
+function args(argv) {
+  const out = { web: null, out: null, dev: false };
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === '--web') out.web = argv[++i];
+    else if (argv[i] === '--out') out.out = argv[++i];
+    else if (argv[i] === '--dev') out.dev = true;
+    else throw new BuildError('unknown argument: ' + argv[i]);
+  }
+  return out;
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  try {
+    const a = args(process.argv.slice(2));
+    if (!a.out) throw new BuildError('usage: node tools/build-page.mjs [--web web] --out index.html [--dev]');
+    const web = resolve(a.web || fileURLToPath(new URL('../web', import.meta.url)));
+    if (!existsSync(web) || !statSync(web).isDirectory()) throw new BuildError('no such folder: ' + web);
+    const html = await buildPage(web, { dev: a.dev });
+    mkdirSync(dirname(resolve(a.out)), { recursive: true });
+    writeFileSync(a.out, html);
+  } catch (e) {
+    console.error('build-page: ' + (e instanceof BuildError ? e.message : e.stack));
+    process.exit(1);
+  }
+}

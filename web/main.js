@@ -1,0 +1,40 @@
+// The page's script. The shell comes first, then every feature; each feature registers what it
+// does on the shell's hooks (language switch, view shown or left, stored value changed,
+// animation frame), and hooks run in the order of these imports. Leaving a feature out is
+// deleting its folder and its line here. Last, the start sequence.
+
+import { $, st } from './scripts/config.js';
+import { langPicked, setLang } from './scripts/i18n.js';
+import './scripts/theme.js';
+import './scripts/toast.js';
+import './scripts/speech.js';
+import './scripts/look.js';
+import { startFrames } from './scripts/frame.js';
+import { startRouting } from './scripts/router.js';
+
+import './features/46-stage/script.js';
+import './features/50-lesson/script.js';
+import './features/52-apply/script.js';
+import './features/54-checklists/script.js';
+import './features/56-timetable/script.js';
+import './features/58-books/script.js';
+import './features/60-chat/script.js';
+import './features/72-about/script.js';
+import './features/80-wizard/script.js';
+import './features/84-mascot/script.js';
+import './features/88-learn/script.js';
+import './features/92-app/script.js';
+
+// Start: the stored language, then the view the address names, drawn for the first time (the
+// other views are drawn when first shown). Decorative motion starts in the frame after the
+// first one painted.
+const storedLang = st('lang');
+setLang(storedLang || 'en');
+startRouting();
+requestAnimationFrame(() => requestAnimationFrame(startFrames));
+if (storedLang === null) {
+  setTimeout(() => {
+    const m = $('langModal');
+    if (m && !langPicked) m.hidden = false;
+  }, 600);
+}
