@@ -26,7 +26,7 @@ endef
 need_packages_inline = { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $(1); }
 
 .PHONY: run test deps-build deps-run deps-test deps-bench native windows asan npm \
-        test-host test-static test-page test-e2e bench clean
+        test-host test-static test-page test-e2e bench site clean
 
 deps-build:
 	$(call need_packages,$(BUILD_PKGS))
@@ -58,6 +58,12 @@ windows: deps-test
 asan: deps-build
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j$(JOBS)
+
+# The web edition: the served tree (the bytes the programs embed) as a folder for a static web
+# server, e.g. make site SITE_DIR=/var/www/velorin; deploy/nginx/velorin.conf serves it.
+SITE_DIR ?= build/site
+site: native
+	tools/make-site.sh build/native/stage/site $(SITE_DIR)
 
 # Starts the Linux edition without installing it.
 run: native deps-run
