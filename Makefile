@@ -7,12 +7,12 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 # Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests
 # (its headless shell runs them where the archive has it; the full browser the benchmarks and
-# screenshots, and the page tests where it has not).
+# screenshots, and the page tests where it has not), nginx for the public site's tests.
 BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-types
 # The Linux edition shows Sinhala text: a face with Sinhala letters (Noto Sans Sinhala).
 RUN_PKGS := fonts-noto-core
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils
+TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils nginx-light
 BENCH_PKGS := nginx-light wrk
 
 define need_packages
