@@ -52,6 +52,15 @@ http {
 `;
 }
 
+// Debian's own main configuration with this site as its only one (conf.d and sites-enabled
+// replaced by it), its log and pid files moved into DIR: for "nginx -t".
+export function debianConf(dir, site, main = '/etc/nginx/nginx.conf') {
+  return readFileSync(main, 'utf8')
+    .replace(/^\s*include \/etc\/nginx\/conf\.d\/\*\.conf;/m, `include ${site};`)
+    .replace(/^\s*include \/etc\/nginx\/sites-enabled\/\*;/m, '')
+    .replace(/^(\s*)(pid|error_log|access_log) [^;]*;/gm, (_, indent, name) => `${indent}${name} ${dir}/${name};`);
+}
+
 const canConnect = port => new Promise(resolve => {
   const c = connect(port, '127.0.0.1');
   c.once('connect', () => { c.destroy(); resolve(true); });

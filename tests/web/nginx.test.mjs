@@ -5,11 +5,13 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { request } from 'node:http';
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gunzipSync } from 'node:zlib';
 import { launch, BASE } from './lib.mjs';
-import { startNginx } from './nginx-lib.mjs';
+import { startNginx, siteConf, debianConf } from './nginx-lib.mjs';
 import { MAIN_CACHE, secureContext, controlledPage, stored, whenStored, visit } from './site-lib.mjs';
 
 const BOOK = '/books/ielts-speaking-part1-42-topics.pdf';
@@ -109,6 +111,19 @@ test('missing files, downloads, redirects, byte ranges and folders as the host a
     assert.equal(r.status, 206, base);
     assert.match(r.headers['content-type'], /^multipart\/byteranges; boundary=/, base);
     for (const part of [book.subarray(0, 10), book.subarray(200, 210)]) assert.ok(r.body.includes(part), base);
+  }
+});
+
+test('the configuration loads as a school installs it: into Debian\'s own nginx.conf', { skip: !existsSync('/etc/nginx/nginx.conf') }, () => {
+  const dir = mkdtempSync(join(tmpdir(), 'velorin-nginx-t-'));
+  writeFileSync(join(dir, 'velorin.conf'), siteConf(8080, nginx.site));
+  writeFileSync(join(dir, 'nginx.conf'), debianConf(dir, join(dir, 'velorin.conf')));
+  try {
+    execFileSync('nginx', ['-t', '-q', '-e', join(dir, 'error_log'), '-c', join(dir, 'nginx.conf')], { stdio: 'pipe' });
+  } catch (e) {
+    assert.fail(String(e.stderr));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
   }
 });
 
