@@ -166,10 +166,11 @@ test('from nginx the worker installs, the page reloads offline, and Chromium see
   assert.equal(await tab.isVisible('#books'), true);
   const offline = await tab.evaluate(async () => {
     const pdf = await fetch('books/ielts-speaking-part1-42-topics.pdf');
-    const cover = await fetch('images/ielts-42-cover.webp');
-    return [pdf.status, (await pdf.arrayBuffer()).byteLength > 100000, cover.status];
+    // nginx compresses these and says so in Vary: the stored copies must still match.
+    const more = await Promise.all(['images/ielts-42-cover.webp', 'favicon.svg', 'site.webmanifest'].map(u => fetch(u).then(r => r.status)));
+    return [pdf.status, (await pdf.arrayBuffer()).byteLength > 100000, ...more];
   });
-  assert.deepEqual(offline, [200, true, 200]);
+  assert.deepEqual(offline, [200, true, 200, 200, 200]);
   await context.setOffline(false);
 
   const cdp = await context.newCDPSession(page);
