@@ -46,7 +46,7 @@ const isHtml = response => /^text\/html(;|$)/i.test((response.headers.get('Conte
 // place. Offline, the stored page.
 function page(event) {
   return fetch(event.request).then(response => {
-    if (response.ok && isHtml(response)) event.waitUntil(keep(VERSION, PAGE, response));
+    if (response.status === 200 && isHtml(response)) event.waitUntil(keep(VERSION, PAGE, response));
     return response;
   }).catch(() => caches.open(VERSION).then(cache => cache.match(PAGE)).then(unredirected));
 }
