@@ -7,12 +7,12 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 # Debian packages: build (both editions), Wine for the Windows tests, Chromium for the page tests
 # (its headless shell runs them where the archive has it; the full browser the benchmarks and
-# screenshots, and the page tests where it has not).
+# screenshots, and the page tests where it has not), nginx for the public site's tests.
 BUILD_PKGS := cmake g++ make libboost1.81-dev googletest libgtest-dev media-types
 # The Linux edition shows Sinhala text: a face with Sinhala letters (Noto Sans Sinhala).
 RUN_PKGS := fonts-noto-core
 WINDOWS_PKGS := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils
+TEST_PKGS := chromium curl procps fonts-noto-core poppler-utils nginx-light
 BENCH_PKGS := nginx-light wrk
 
 define need_packages
@@ -26,7 +26,7 @@ endef
 need_packages_inline = { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $(1); }
 
 .PHONY: run test deps-build deps-node deps-run deps-test deps-bench native windows asan npm \
-        test-host test-static test-page test-e2e bench clean
+        test-host test-static test-page test-e2e bench site clean
 
 deps-build:
 	$(call need_packages,$(BUILD_PKGS))
@@ -61,6 +61,12 @@ windows: deps-test npm
 asan: deps-build npm
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j$(JOBS)
+
+# The web edition: the served tree (the bytes the programs embed) as a folder for a static web
+# server, e.g. make site SITE_DIR=/var/www/velorin; deploy/nginx/velorin.conf serves it.
+SITE_DIR ?= build/site
+site: native
+	tools/make-site.sh build/native/stage/site $(SITE_DIR)
 
 # Starts the Linux edition without installing it.
 run: native deps-run

@@ -61,8 +61,8 @@ test('in the desktop window the page counts as installed: no install controls, n
 test('on a secure origin the worker stores the core files and the page works offline', async () => {
   const { page, context, errors } = await openLocal();
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => caches.open('velorin-v4').then(c => c.keys()).then(k => k.length >= 10));
-  const stored = await page.evaluate(() => caches.open('velorin-v4').then(c => c.keys())
+  await page.waitForFunction(() => caches.open('velorin-v5').then(c => c.keys()).then(k => k.length >= 10));
+  const stored = await page.evaluate(() => caches.open('velorin-v5').then(c => c.keys())
     .then(keys => keys.map(r => new URL(r.url).pathname).sort()));
   for (const p of ['/', '/index.html', '/favicon.svg', '/site.webmanifest', '/images/dr-orvend.webp',
     '/images/ielts-42-cover.webp', '/icons/icon-192.png', '/icons/icon-512.png', '/icons/apple-touch-icon.png',

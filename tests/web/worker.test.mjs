@@ -1,0 +1,161 @@
+// The service worker's rules, one by one, on the real host under the name "localhost": the
+// offline page is only ever the page; other navigations are stored under their own address;
+// web fonts stale while revalidate; the site's own files cache first; non-GET requests and
+// downloads left to the network; other caches deleted on activation.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch } from './lib.mjs';
+import { LOCAL, MAIN_CACHE, FONT_CACHE, secureContext, controlledPage, stored, dropStored, whenStored, visit } from './site-lib.mjs';
+
+const BOOK = 'books/ielts-speaking-part1-42-topics.pdf';
+const TITLE = '<title>Velorin Spoken English</title>';
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+const isThePage = entry => entry !== null && entry.status === 200 && /^text\/html/.test(entry.type) && entry.text.includes(TITLE);
+
+test('opening the book and robots.txt in a tab leaves the page as the offline copy', async () => {
+  const context = await secureContext(b.browser);
+  const { page, errors } = await controlledPage(context);
+  // The book is among the core files: dropped first, so that its new copy shows the worker has
+  // dealt with the navigation.
+  await dropStored(page, MAIN_CACHE, BOOK);
+  const tab = await context.newPage();
+  await visit(tab, LOCAL + BOOK);
+  await whenStored(page, MAIN_CACHE, BOOK);
+  assert.equal(await visit(tab, LOCAL + 'robots.txt'), 200);
+  await whenStored(page, MAIN_CACHE, 'robots.txt');
+  assert.ok(isThePage(await stored(page, MAIN_CACHE, 'index.html')), 'the stored page is still the page');
+
+  await context.setOffline(true);
+  await visit(tab, LOCAL);
+  assert.equal(await tab.title(), 'Velorin Spoken English');
+  assert.equal(await tab.evaluate(() => document.contentType), 'text/html');
+  await visit(tab, LOCAL + 'robots.txt');
+  assert.match(await tab.textContent('body'), /User-agent: \*/, 'robots.txt offline is its own copy');
+  await context.setOffline(false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('only a successful HTML answer at the page\'s own address replaces the offline page', async () => {
+  const context = await secureContext(b.browser);
+  // The page's address answered with an error page and with plain text (a proxy's, say).
+  await context.route(LOCAL + '?broken', route => route.fulfill({ status: 503, contentType: 'text/html', body: '<title>down</title>' }));
+  await context.route(LOCAL + '?text', route => route.fulfill({ status: 200, contentType: 'text/plain', body: 'not the page' }));
+  const { page } = await controlledPage(context);
+  const tab = await context.newPage();
+
+  // The page itself, under each of its addresses: the copy comes back.
+  for (const address of ['', 'index.html', '?source=app', '#books', '?a=1#time']) {
+    await dropStored(page, MAIN_CACHE, 'index.html');
+    await visit(tab, 'about:blank');
+    await visit(tab, LOCAL + address);
+    await whenStored(page, MAIN_CACHE, 'index.html');
+    assert.ok(isThePage(await stored(page, MAIN_CACHE, 'index.html')), address);
+  }
+
+  // Every other navigation (a folder listing is HTML too) goes through and leaves no page behind.
+  // robots.txt comes last: its own copy is the sign that the worker is through with the others.
+  await dropStored(page, MAIN_CACHE, 'index.html');
+  const others = [['?broken', 503], ['?text', 200], ['no-such-page', 404], ['icons/', 200], ['sitemap.xml', 200], ['robots.txt', 200]];
+  for (const [address, status] of others) assert.equal(await visit(tab, LOCAL + address), status, address);
+  await whenStored(page, MAIN_CACHE, 'robots.txt');
+  assert.equal(await stored(page, MAIN_CACHE, 'index.html'), null);
+  // Successes of other addresses are kept under those addresses, failures nowhere.
+  assert.match((await stored(page, MAIN_CACHE, 'sitemap.xml')).text, /<urlset/);
+  assert.equal(await stored(page, MAIN_CACHE, 'no-such-page'), null);
+  assert.equal(await stored(page, MAIN_CACHE, '?broken'), null);
+  await context.close();
+});
+
+test('web fonts: the stored answer at once, refreshed behind it; only successful or opaque answers kept', async () => {
+  const context = await secureContext(b.browser);
+  const CSS = 'https://fonts.googleapis.com/css2?family=Test';
+  const MISSING = 'https://fonts.gstatic.com/missing.woff2';
+  const OPAQUE = 'https://fonts.gstatic.com/opaque.woff2';
+  let round = 0;
+  let cssUp = true;
+  const cors = { 'access-control-allow-origin': '*' };
+  await context.route(CSS, route => cssUp
+    ? route.fulfill({ status: 200, contentType: 'text/css', headers: cors, body: `/* v${++round} */` })
+    : route.abort());
+  await context.route(MISSING, route => route.fulfill({ status: 404, contentType: 'text/plain', headers: cors, body: 'gone' }));
+  await context.route(OPAQUE, route => route.fulfill({ status: 500, contentType: 'font/woff2', body: 'x' }));
+  const { page } = await controlledPage(context);
+  const get = (url, mode = 'cors') => page.evaluate(([url, mode]) => fetch(url, { mode })
+    .then(r => r.type === 'opaque' ? 'opaque' : r.text().then(t => r.status + ' ' + t), () => 'failed'), [url, mode]);
+
+  assert.equal(await get(CSS), '200 /* v1 */', 'nothing stored: the network');
+  await page.waitForFunction(url => caches.open('velorin-fonts-v1').then(c => c.match(url)).then(r => r && r.text()).then(t => t === '/* v1 */'), CSS);
+  assert.equal(await get(CSS), '200 /* v1 */', 'the stored answer');
+  await page.waitForFunction(url => caches.open('velorin-fonts-v1').then(c => c.match(url)).then(r => r && r.text()).then(t => t === '/* v2 */'), CSS);
+  cssUp = false;
+  assert.equal(await get(CSS), '200 /* v2 */', 'the refreshed answer, also with the network down');
+
+  // A failed answer is passed on but not kept; an opaque one (its status unknown) is kept.
+  assert.equal(await get(MISSING), '404 gone');
+  assert.equal(await get(OPAQUE, 'no-cors'), 'opaque');
+  await whenStored(page, FONT_CACHE, OPAQUE);
+  assert.equal(await stored(page, FONT_CACHE, MISSING), null);
+  // Nothing stored and no network: a network error.
+  assert.equal(await get('https://fonts.gstatic.com/never.woff2'), 'failed');
+  await context.close();
+});
+
+test('the site\'s own files come from the cache first and only complete successes are stored; non-GET and downloads go to the network', async () => {
+  const context = await secureContext(b.browser);
+  const { page } = await controlledPage(context);
+  await page.evaluate(cache => caches.open(cache).then(c => Promise.all([
+    c.put('sitemap.xml', new Response('stored copy', { headers: { 'Content-Type': 'text/plain' } })),
+    c.put('download/Velorin.apk', new Response('stored package', { headers: { 'Content-Type': 'text/plain' } })),
+  ])), MAIN_CACHE);
+  const answers = await page.evaluate(async () => {
+    const show = r => r.text().then(t => r.status + ' ' + t.slice(0, 40));
+    return {
+      get: await fetch('sitemap.xml').then(show),
+      post: await fetch('sitemap.xml', { method: 'POST', body: 'x' }).then(show),
+      download: await fetch('download/Velorin.apk').then(show),
+      missing: (await fetch('no-such.txt')).status,
+      range: (await fetch('screenshots/phone-home.webp', { headers: { Range: 'bytes=0-99' } })).status,
+      robots: (await fetch('robots.txt')).status,
+    };
+  });
+  assert.equal(answers.get, '200 stored copy', 'cache first');
+  assert.match(answers.post, /^200 <\?xml/, 'a POST reaches the server');
+  assert.equal(answers.download, '404 404 page not found\n', 'downloads always come from the server');
+  assert.deepEqual([answers.missing, answers.range, answers.robots], [404, 206, 200]);
+  // robots.txt was fetched last: its copy shows the worker is through with the others.
+  await whenStored(page, MAIN_CACHE, 'robots.txt');
+  assert.equal(await stored(page, MAIN_CACHE, 'no-such.txt'), null);
+  assert.equal(await stored(page, MAIN_CACHE, 'screenshots/phone-home.webp'), null, 'a partial answer is not stored');
+
+  await context.setOffline(true);
+  const offline = await page.evaluate(() => Promise.all(['robots.txt', 'no-such.txt'].map(u => fetch(u).then(r => r.status, () => 'failed'))));
+  assert.deepEqual(offline, [200, 'failed']);
+  await context.setOffline(false);
+  await context.close();
+});
+
+test('activation deletes every other cache, an older version\'s with its wrong offline page too, and keeps the fonts', async () => {
+  const context = await secureContext(b.browser);
+  // Before any worker: robots.txt is not the page, so nothing registers one.
+  const page = await context.newPage();
+  await page.goto(LOCAL + 'robots.txt');
+  await page.evaluate(() => Promise.all([
+    caches.open('velorin-v4').then(c => c.put('index.html', new Response('User-agent: *', { headers: { 'Content-Type': 'text/plain' } }))),
+    caches.open('something-else').then(c => c.put('x', new Response('x'))),
+    caches.open('velorin-fonts-v1').then(c => c.put('https://fonts.gstatic.com/kept.woff2', new Response('font'))),
+  ]));
+  const { page: app } = await controlledPage(context);
+  assert.deepEqual(await app.evaluate(() => caches.keys().then(k => k.sort())), [FONT_CACHE, MAIN_CACHE]);
+  assert.equal((await stored(app, FONT_CACHE, 'https://fonts.gstatic.com/kept.woff2')).status, 200);
+
+  await context.setOffline(true);
+  await visit(page, LOCAL + '?source=app');
+  assert.equal(await page.title(), 'Velorin Spoken English');
+  await context.setOffline(false);
+  await context.close();
+});
