@@ -3,6 +3,7 @@
 
 import { $, RM, esc } from '../../scripts/config.js';
 import { cur, drawWhenSeen, onShow } from '../../scripts/router.js';
+
 const BIO = Array.from(document.querySelectorAll('#bioArt .bio-sec'));
 const TOC = $('toc');
 let tocButtons = [];
