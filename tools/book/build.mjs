@@ -5,11 +5,12 @@
 // page out, the script below pours the topics into A4 page boxes (a topic of up to
 // half a page is never split, a longer one breaks only between questions, a topic
 // heading never ends a page, and space left at the foot of a page becomes a notes
-// panel), numbers the pages, fills in the contents and prints a PDF with a bookmark
-// for every heading and live links. BOOK_TAGGED=1 prints it tagged as well: the
-// structure tree adds about 400 KB (two thirds more), which the program's size budget
-// does not allow today. A small incremental update then adds the author,
-// subject and keywords and asks viewers to open the bookmarks.
+// panel), numbers the pages, fills in the contents and prints a PDF with live links.
+// A small incremental update then adds a bookmark for every page title and topic,
+// the author, subject and keywords, and asks viewers to open the bookmarks.
+// BOOK_TAGGED=1 prints a tagged PDF instead, with Chromium's own bookmarks: its
+// structure tree adds about 400 KB (two thirds more), more than the program's size
+// budget allows today.
 //
 // Usage: node tools/book/build.mjs OUT.pdf     (make-book.sh runs it)
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -253,18 +254,23 @@ function paginate() {
   }
   for (const ref of document.querySelectorAll('[data-page-of]')) ref.textContent = String(pageOf(ref.dataset.pageOf));
   document.getElementById('flow').remove();
-  return { pages: all.length, topicPages: pages.length, toc: topicsShown.length };
+  // a bookmark for every page title and every topic, where its heading stands
+  const marks = [...book.querySelectorAll('.page-title, .topic-head h1')].map((h) => {
+    const page = h.closest('.page');
+    return { title: h.textContent.trim(), page: all.indexOf(page), top: h.getBoundingClientRect().top - page.getBoundingClientRect().top };
+  });
+  return { pages: all.length, topicPages: pages.length, toc: topicsShown.length, marks };
 }
 
-/** PDF string literal. */
-const pdfString = (s) => `(${s.replace(/[\\()]/g, '\\$&')})`;
+/** PDF text string: UTF-16BE in hex, so that any character survives. */
+const pdfString = (s) => `<FEFF${[...Buffer.from(s, 'utf16le').swap16()].map((b) => b.toString(16).padStart(2, '0')).join('').toUpperCase()}>`;
 
 /**
  * Appends an incremental update to a classic-xref PDF: a new document information
  * dictionary (keeping the printer's entries, adding `info`) and a catalogue that opens
  * the bookmarks.
  */
-export function addMetadata(pdf, info) {
+export function addMetadata(pdf, info, marks = []) {
   const text = pdf.toString('latin1');
   const trailer = text.slice(text.lastIndexOf('trailer'));
   const size = +/\/Size (\d+)/.exec(trailer)[1];
@@ -277,12 +283,35 @@ export function addMetadata(pdf, info) {
     return m[1];
   };
   const keep = infoRef ? objectBody(infoRef).replace(/\/(Title|Author|Subject|Keywords)\s*\((?:\\.|[^\\)])*\)/g, '') : '';
-  const catalogue = objectBody(rootRef).replace(/\/PageMode\s*\/\w+/, '');
+  let catalogue = objectBody(rootRef).replace(/\/PageMode\s*\/\w+/, '');
   const infoNo = infoRef || size;
+  let next = Math.max(size, infoNo + 1);
   const objects = [
-    [+rootRef, `<<${catalogue}\n/PageMode /UseOutlines>>`],
     [+infoNo, `<<${Object.entries(info).map(([k, v]) => `/${k} ${pdfString(v)}`).join('\n')}\n${keep.trim()}>>`],
-  ].sort((a, b) => a[0] - b[0]);
+  ];
+  if (marks.length && !/\/Outlines/.test(catalogue)) {
+    // the pages in order, from the page tree
+    const pageRefs = [];
+    const walk = (n) => {
+      const body = objectBody(n);
+      const kids = /\/Kids\s*\[([^\]]*)\]/.exec(body);
+      if (/\/Type\s*\/Pages\b/.test(body) && kids) [...kids[1].matchAll(/(\d+) 0 R/g)].forEach((m) => walk(m[1]));
+      else pageRefs.push(n);
+    };
+    walk(/\/Pages (\d+) 0 R/.exec(catalogue)[1]);
+    const root = next++;
+    const first = next;
+    marks.forEach((m, i) => {
+      const y = (842 - m.top * 0.75 + 6).toFixed(1);
+      objects.push([first + i, `<</Title ${pdfString(m.title)}\n/Parent ${root} 0 R${i ? `\n/Prev ${first + i - 1} 0 R` : ''}${
+        i < marks.length - 1 ? `\n/Next ${first + i + 1} 0 R` : ''}\n/Dest [${pageRefs[m.page]} 0 R /XYZ 0 ${y} null]>>`]);
+    });
+    next += marks.length;
+    objects.push([root, `<</Type /Outlines\n/First ${first} 0 R\n/Last ${first + marks.length - 1} 0 R\n/Count ${marks.length}>>`]);
+    catalogue += `\n/Outlines ${root} 0 R`;
+  }
+  objects.push([+rootRef, `<<${catalogue}\n/PageMode /UseOutlines>>`]);
+  objects.sort((a, b) => a[0] - b[0]);
   let out = text.endsWith('\n') ? '' : '\n';
   const offsets = [];
   for (const [n, body] of objects) {
@@ -291,7 +320,7 @@ export function addMetadata(pdf, info) {
   }
   const xref = pdf.length + Buffer.byteLength(out, 'latin1');
   out += 'xref\n' + offsets.map(([n, off]) => `${n} 1\n${String(off).padStart(10, '0')} 00000 n \n`).join('');
-  out += `trailer\n<</Size ${Math.max(size, infoNo + 1)}\n/Root ${rootRef} 0 R\n/Info ${infoNo} 0 R\n/Prev ${prev}>>\nstartxref\n${xref}\n%%EOF\n`;
+  out += `trailer\n<</Size ${next}\n/Root ${rootRef} 0 R\n/Info ${infoNo} 0 R\n/Prev ${prev}>>\nstartxref\n${xref}\n%%EOF\n`;
   return Buffer.concat([pdf, Buffer.from(out, 'latin1')]);
 }
 
@@ -334,7 +363,7 @@ async function main() {
       Subject: 'IELTS Speaking Part 1: questions on 42 everyday topics with model answers, '
         + 'band guidance, common mistakes of Sinhala and Tamil speakers and a mock test',
       Keywords: 'IELTS, Speaking Part 1, Sri Lanka, model answers, practice',
-    }));
+    }, process.env.BOOK_TAGGED ? [] : r.marks));
     if (r.pages !== PAGES) {
       throw new Error(`the book has ${r.pages} pages, not ${PAGES}: change PAGES here and in make-book.sh `
         + 'with the fact pills, or tighten the spacing in book.css');
