@@ -107,7 +107,7 @@ test('links: the contents link to every section and topic; the back page to the 
   const targets = (links.get(2) || []).filter((h) => /\.html#\d+$/.test(h)).map((h) => +h.split('#')[1]);
   for (const e of toc) assert.ok(targets.includes(e.page), `a link on the contents to page ${e.page} (${e.title})`);
   assert.ok(targets.includes(PAGES - 1) && targets.includes(PAGES), 'links to the mock test and the last page');
-  const config = readFileSync(ROOT + 'web/scripts/00-config.js', 'utf8');
+  const config = readFileSync(ROOT + 'web/scripts/config.js', 'utf8');
   const wa = /\bwa:\s*'(\d+)'/.exec(config)[1];
   const email = /\bemail:\s*'([^',]+)/.exec(config)[1];
   const back = links.get(PAGES) || [];
@@ -137,7 +137,7 @@ test('sections: the new pages before and after the topics, in order, and a pract
 test('pages: running heads read as words, and the last page carries the imprint and contact', () => {
   const pages = pageTexts();
   for (const n of [3, 10, PAGES]) assert.ok(pages[n].includes('IELTS Speaking Part 1 · 42 Topics'), `page ${n}'s running head`);
-  const config = readFileSync(ROOT + 'web/scripts/00-config.js', 'utf8');
+  const config = readFileSync(ROOT + 'web/scripts/config.js', 'utf8');
   const email = /\bemail:\s*'([^',]+)/.exec(config)[1];
   const last = pages[PAGES].replace(/\s+/g, ' ');
   for (const want of ['© 2026 Velorin', 'Second edition', 'not connected with the owners of the IELTS test', email]) {

@@ -126,12 +126,12 @@ ${qas}
 </section>`;
 }
 
-/** The school's contact from the site's settings (web/scripts/00-config.js). */
+/** The school's contact from the site's settings (web/scripts/config.js). */
 export function schoolContact() {
-  const cfg = readFileSync(resolve(root, 'web/scripts/00-config.js'), 'utf8');
+  const cfg = readFileSync(resolve(root, 'web/scripts/config.js'), 'utf8');
   const wa = /\bwa:\s*'(\d+)'/.exec(cfg)?.[1];
   const email = /\bemail:\s*'([^',]+)/.exec(cfg)?.[1];
-  if (!wa || !email) throw new Error('web/scripts/00-config.js: no wa or email setting');
+  if (!wa || !email) throw new Error('web/scripts/config.js: no wa or email setting');
   // 94771234567 -> +94 77 123 4567, with spaces that do not break
   const shown = wa.replace(/^94(\d\d)(\d{3})(\d{4})$/, '+94\u00A0$1\u00A0$2\u00A0$3');
   return { wa, waShown: shown, email };
