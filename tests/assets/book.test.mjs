@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 const ROOT = fileURLToPath(new URL('../../', import.meta.url));
 const PDF = ROOT + 'site/books/ielts-speaking-part1-42-topics.pdf';
 const COVER = ROOT + 'site/images/ielts-42-cover.webp';
-const PAGES = 42;
+const PAGES = 44;
 // pdftotext writes to standard output only when told to; pdftoppm does unless given a name
 const poppler = (tool, ...args) => execFileSync(tool,
   [...args, PDF, ...(tool === 'pdftotext' ? ['-'] : [])],
@@ -48,7 +48,7 @@ function structure() {
   return { outline, links };
 }
 
-test('book: a PDF of 42 A4 pages with title, author and subject, small enough for a phone', () => {
+test('book: a PDF of 44 A4 pages with title, author and subject, small enough for a phone', () => {
   const info = poppler('pdfinfo', '-f', '1', '-l', '999');
   assert.match(info, /^Title:\s+IELTS Speaking Part 1: 42 Topics$/m);
   assert.match(info, /^Author:\s+Dr Orvend, Velorin$/m);
@@ -131,6 +131,16 @@ test('sections: the new pages before and after the topics, in order, and a pract
   for (const want of ['Band 6.5', 'If you work', 'Can you tell me your full name, please?', 'isn’t it', 'passed out',
     'Likes and dislikes', 'How often', 'Plans and hopes', 'Why memorised answers score low']) {
     assert.ok(all.includes(want), `the book says "${want}"`);
+  }
+});
+
+test('layout: a topic of three questions is never split across pages', () => {
+  const source = readFileSync(ROOT + 'tools/book/topics.txt', 'utf8').split(/^## /m).slice(1);
+  const questions = new Map(source.map((t) => [t.split('\n')[0].trim(), (t.match(/^\? /gm) || []).length]));
+  const split = [...pageTexts().join('\n').matchAll(/^\d\d (.+) continued$/gm)].map((m) => m[1]);
+  assert.ok(split.length > 0, 'longer topics do continue on the next page');
+  for (const title of split) {
+    assert.ok(questions.get(title) >= 4, `${title} (${questions.get(title)} questions) is split`);
   }
 });
 

@@ -3,7 +3,7 @@
 // The topics come from topics.txt; book.html holds the fixed pages (cover, contents,
 // the pages before and after the topics) and book.css the look. Chromium lays the
 // page out, the script below pours the topics into A4 page boxes (a topic of up to
-// half a page is never split, a longer one breaks only between questions, a topic
+// three fifths of a page is never split, a longer one breaks only between questions, a topic
 // heading never ends a page, and space left at the foot of a page becomes a notes
 // panel), numbers the pages, fills in the contents and prints a PDF with live links.
 // A small incremental update then adds a bookmark for every page title and topic,
@@ -18,7 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { dirname, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
-export const PAGES = 42;
+export const PAGES = 44;
 const TOPICS = 42;
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -140,7 +140,7 @@ export function schoolContact() {
 /** Runs in the page: pours the topics into pages and fills in numbers and contents. */
 function paginate() {
   const mm = 96 / 25.4;
-  const SHORT = 0.5;
+  const SHORT = 0.6;
   const book = document.getElementById('book');
   const after = document.getElementById('after-topics');
   const tpl = document.getElementById('inner-page');
@@ -167,13 +167,14 @@ function paginate() {
     body.append(notes);
     notes.style.height = `${body.clientHeight - notes.offsetTop - 1}px`;
   };
-  // a short topic (up to about half a page) is never split
+  // a short topic (up to about three fifths of a page, three questions) is never split
   const isShort = (src) => {
     const probe = tpl.content.firstElementChild.cloneNode(true);
     book.append(probe);
     const pb = probe.querySelector('.body');
-    pb.append(src.cloneNode(true));
-    const short = pb.scrollHeight <= pb.clientHeight * SHORT;
+    const copy = src.cloneNode(true);
+    pb.append(copy);
+    const short = copy.offsetHeight <= pb.clientHeight * SHORT;
     probe.remove();
     return short;
   };
