@@ -1,6 +1,8 @@
 // Reads the committed free book and its cover picture back: page count and size,
-// embedded fonts, the contents against the pages, the topic order, the cover's
-// format. Needs poppler-utils (pdfinfo, pdftotext, pdffonts). Run: node --test tests/assets/
+// document information, embedded fonts, bookmarks, the links of the contents, the
+// sections in order, the cover's format and tone, the fact pills of the books view.
+// Needs poppler-utils (pdfinfo, pdftotext, pdffonts, pdftohtml, pdftoppm).
+// Run: node --test tests/assets/
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -10,42 +12,62 @@ import { fileURLToPath } from 'node:url';
 const ROOT = fileURLToPath(new URL('../../', import.meta.url));
 const PDF = ROOT + 'site/books/ielts-speaking-part1-42-topics.pdf';
 const COVER = ROOT + 'site/images/ielts-42-cover.webp';
-// pdftotext writes to standard output only when told to with "-"
-const poppler = (tool, ...args) => execFileSync(tool, [...args, PDF, ...(tool === 'pdftotext' ? ['-'] : [])],
-  { encoding: 'utf8', maxBuffer: 1 << 24 });
+const PAGES = 44;
+// pdftotext writes to standard output only when told to; pdftoppm does unless given a name
+const poppler = (tool, ...args) => execFileSync(tool,
+  [...args, PDF, ...(tool === 'pdftotext' ? ['-'] : [])],
+  { encoding: tool === 'pdftoppm' ? 'buffer' : 'utf8', maxBuffer: 1 << 25 });
 
 const FIRST = ['Name', 'Study and work', 'Hometown', 'Accommodation', 'Weather', 'Punctuality',
-  'TV programmes', 'Museums', 'Holidays', 'Films', 'Leisure time', 'Sports', 'Fruits', 'Reading'];
+  'TV programmes', 'Museums', 'Holidays', 'Films', 'Leisure time', 'Sports', 'Fruit', 'Reading'];
+const BEFORE = ['Contents', 'About Speaking Part 1', 'How to use this book', 'Bands 6, 7 and 8 in Part 1',
+  'What learners here get wrong', 'Phrase bank'];
+const AFTER = ['A full mock Part 1', 'Ready for test day'];
 
 /** Text of each page (1-based), as pdftotext reads it. */
 const pageTexts = () => ['', ...poppler('pdftotext', '-enc', 'UTF-8').split('\f')];
 const lines = (text) => text.split('\n').map((l) => l.trim());
 
-/** Contents entries of page 4: [{ n, title, page }], in the order of the numbers. */
+/** Contents entries of page 2: [{ n, title, page }], in the order of the numbers. */
 function contents() {
-  const text = poppler('pdftotext', '-layout', '-enc', 'UTF-8', '-f', '4', '-l', '4');
+  const text = poppler('pdftotext', '-layout', '-enc', 'UTF-8', '-f', '2', '-l', '2');
   const entries = [...text.matchAll(/(?:^|\s{2,})(\d\d) {2,}(\S.*?) {2,}(\d+)(?= {2,}|$)/gm)]
     .map((m) => ({ n: +m[1], title: m[2], page: +m[3] }));
   return entries.sort((a, b) => a.n - b.n);
 }
 
-test('book: a titled PDF of 32 A4 pages, small enough to download on a phone', () => {
+/** pdftohtml's reading of the document: the bookmarks and the links of each page. */
+function structure() {
+  const xml = poppler('pdftohtml', '-xml', '-i', '-q', '-stdout', '-enc', 'UTF-8');
+  const unxml = (s) => s.replace(/<[^>]+>/g, '').replace(/&amp;/g, '&').replace(/&#39;/g, '\'').replace(/&quot;/g, '"').trim();
+  const outline = [...xml.matchAll(/<item page="(\d+)">([^<]*)<\/item>/g)].map((m) => ({ page: +m[1], title: unxml(m[2]) }));
+  const links = new Map();
+  for (const [, n, body] of xml.matchAll(/<page number="(\d+)"[^>]*>([\s\S]*?)<\/page>/g)) {
+    links.set(+n, [...body.matchAll(/<a href="([^"]*)">/g)].map((m) => m[1]));
+  }
+  return { outline, links };
+}
+
+test('book: a PDF of 44 A4 pages with title, author and subject, small enough for a phone', () => {
   const info = poppler('pdfinfo', '-f', '1', '-l', '999');
   assert.match(info, /^Title:\s+IELTS Speaking Part 1: 42 Topics$/m);
-  assert.match(info, /^Pages:\s+32$/m);
+  assert.match(info, /^Author:\s+Dr Orvend, Velorin$/m);
+  assert.match(info, /^Subject:\s+IELTS Speaking Part 1: .*model answers/m);
+  assert.match(info, new RegExp(`^Pages:\\s+${PAGES}$`, 'm'));
   const sizes = [...info.matchAll(/^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts/gm)];
-  assert.equal(sizes.length, 32);
+  assert.equal(sizes.length, PAGES);
   for (const [, page, w, h] of sizes) {
     assert.ok(Math.abs(w - 595) <= 1 && Math.abs(h - 842) <= 1, `page ${page} is ${w} x ${h} pt`);
   }
   const bytes = readFileSync(PDF).length;
-  assert.ok(bytes > 100_000 && bytes < 600_000, `${bytes} bytes`);
+  assert.ok(bytes > 100_000 && bytes < 700_000, `${bytes} bytes`);
 });
 
-test('book: every font is embedded as a subset', () => {
+test('book: every font is embedded as a subset, none drawn as Type 3 glyphs', () => {
   const rows = poppler('pdffonts').split('\n').slice(2).filter(Boolean);
   assert.ok(rows.length >= 3, 'serif, sans and display faces');
   for (const row of rows) {
+    assert.doesNotMatch(row, /Type 3/, 'a character no face has');
     const [emb, sub] = row.trim().split(/\s+/).slice(-5, -3);
     assert.deepEqual([emb, sub], ['yes', 'yes'], row);
   }
@@ -57,25 +79,83 @@ test('contents: 42 numbered topics, the named fourteen first, each on the page i
   assert.deepEqual(toc.slice(0, 14).map((e) => e.title), FIRST);
   assert.equal(new Set(toc.map((e) => e.title)).size, 42, 'no topic twice');
   const pages = pageTexts();
-  let last = 5;
+  let last = 8;
   for (const e of toc) {
-    assert.ok(e.page >= last && e.page <= 31, `${e.title}: page ${e.page} after ${last}, before the closing page`);
+    assert.ok(e.page >= last && e.page <= PAGES - 2, `${e.title}: page ${e.page} after ${last}, before the mock test`);
     last = e.page;
     assert.ok(lines(pages[e.page]).includes(e.title), `${e.title} is a heading on page ${e.page}`);
   }
 });
 
-test('topics: the headings follow one another in the order of the contents', () => {
-  const body = lines(pageTexts().slice(5).join('\n'));
-  let at = -1;
-  for (const { title } of contents()) {
-    const next = body.indexOf(title, at + 1);
-    assert.ok(next > at, `${title} comes after the topic before it`);
-    at = next;
+test('bookmarks: one for every section and every topic, each opening its page', () => {
+  const { outline } = structure();
+  const toc = contents();
+  for (const title of [...BEFORE, ...AFTER]) {
+    assert.ok(outline.some((o) => o.title === title), `a bookmark "${title}"`);
+  }
+  for (const e of toc) {
+    const mark = outline.find((o) => o.title === e.title);
+    assert.ok(mark, `a bookmark for topic ${e.n} ${e.title}`);
+    assert.equal(mark.page, e.page, `${e.title}'s bookmark opens page ${e.page}`);
   }
 });
 
-test('cover: page 1 as a 360 x 509 WebP, and the cover text is on page 1', () => {
+test('links: the contents link to every section and topic; the back page to the school', () => {
+  const { links } = structure();
+  const toc = contents();
+  // pdftohtml writes an internal link as "<file>.html#<page>"
+  const targets = (links.get(2) || []).filter((h) => /\.html#\d+$/.test(h)).map((h) => +h.split('#')[1]);
+  for (const e of toc) assert.ok(targets.includes(e.page), `a link on the contents to page ${e.page} (${e.title})`);
+  assert.ok(targets.includes(PAGES - 1) && targets.includes(PAGES), 'links to the mock test and the last page');
+  const config = readFileSync(ROOT + 'web/scripts/config.js', 'utf8');
+  const wa = /\bwa:\s*'(\d+)'/.exec(config)[1];
+  const email = /\bemail:\s*'([^',]+)/.exec(config)[1];
+  const back = links.get(PAGES) || [];
+  for (const want of [`https://wa.me/${wa}`, `mailto:${email}`, 'https://velorin.lk/']) {
+    assert.ok(back.includes(want), `the last page links to ${want}`);
+  }
+});
+
+test('sections: the new pages before and after the topics, in order, and a practice panel per topic', () => {
+  const pages = pageTexts();
+  const body = lines(pages.slice(2).join('\n'));
+  let at = -1;
+  const order = [...BEFORE, ...contents().map((e) => e.title), ...AFTER];
+  for (const title of order) {
+    const next = body.indexOf(title, at + 1);
+    assert.ok(next > at, `"${title}" comes after the heading before it`);
+    at = next;
+  }
+  const all = pages.join('\n');
+  assert.equal(all.match(/^Your turn$/gm)?.length, 42, 'a "Your turn" panel in each topic');
+  for (const want of ['Band 6.5', 'If you work', 'Can you tell me your full name, please?', 'isn’t it', 'passed out',
+    'Likes and dislikes', 'How often', 'Plans and hopes', 'Why memorised answers score low']) {
+    assert.ok(all.includes(want), `the book says "${want}"`);
+  }
+});
+
+test('layout: a topic of three questions is never split across pages', () => {
+  const source = readFileSync(ROOT + 'tools/book/topics.txt', 'utf8').split(/^## /m).slice(1);
+  const questions = new Map(source.map((t) => [t.split('\n')[0].trim(), (t.match(/^\? /gm) || []).length]));
+  const split = [...pageTexts().join('\n').matchAll(/^\d\d (.+) continued$/gm)].map((m) => m[1]);
+  assert.ok(split.length > 0, 'longer topics do continue on the next page');
+  for (const title of split) {
+    assert.ok(questions.get(title) >= 4, `${title} (${questions.get(title)} questions) is split`);
+  }
+});
+
+test('pages: running heads read as words, and the last page carries the imprint and contact', () => {
+  const pages = pageTexts();
+  for (const n of [3, 10, PAGES]) assert.ok(pages[n].includes('IELTS Speaking Part 1 · 42 Topics'), `page ${n}'s running head`);
+  const config = readFileSync(ROOT + 'web/scripts/config.js', 'utf8');
+  const email = /\bemail:\s*'([^',]+)/.exec(config)[1];
+  const last = pages[PAGES].replace(/\s+/g, ' ');
+  for (const want of ['© 2026 Velorin', 'Second edition', 'not connected with the owners of the IELTS test', email]) {
+    assert.ok(last.includes(want), `the imprint says "${want}"`);
+  }
+});
+
+test('cover: page 1 as a 360 x 509 WebP; a light page with the title and no "FREE" of its own', () => {
   const buf = readFileSync(COVER);
   assert.equal(buf.toString('latin1', 0, 4), 'RIFF');
   assert.equal(buf.readUInt32LE(4) + 8, buf.length, 'RIFF size');
@@ -85,7 +165,23 @@ test('cover: page 1 as a 360 x 509 WebP, and the cover text is on page 1', () =>
   assert.deepEqual([frame.readUInt16LE(6) & 0x3fff, frame.readUInt16LE(8) & 0x3fff], [360, 509]);
   assert.ok(buf.length < 40 * 1024, `${buf.length} bytes`);
   const cover = pageTexts()[1];
-  for (const want of ['42 Topics', 'Suggested answers for 42 common topics', 'Dr. Orvend · Velorin', 'FREE']) {
+  for (const want of ['42 Topics', 'Suggested answers for 42 common topics', 'Dr Orvend · Velorin']) {
     assert.ok(cover.includes(want), `page 1 says "${want}"`);
   }
+  assert.doesNotMatch(cover, /FREE/, 'the site puts its own "FREE" ribbon on the cover');
+  // a grey picture of page 1: the mean of its pixels tells a light page from a dark one
+  const pgm = poppler('pdftoppm', '-f', '1', '-l', '1', '-r', '20', '-gray');
+  const [, w, h] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(pgm.toString('latin1', 0, 20)).map(Number);
+  const pixels = pgm.subarray(pgm.length - w * h);
+  const mean = pixels.reduce((s, v) => s + v, 0) / pixels.length;
+  assert.ok(mean > 200, `page 1 is mostly light (mean grey ${mean.toFixed(0)} of 255)`);
+});
+
+test('books view: the fact pills state the page count and size of the book as served', () => {
+  const script = readFileSync(ROOT + 'web/features/58-books/script.js', 'utf8');
+  const facts = JSON.parse(/const FB_FACTS = (\[[^\]]*\])/.exec(script)[1].replace(/'/g, '"'));
+  assert.equal(facts[1], `${PAGES} pages`);
+  const kb = Number(/^(\d+) KB$/.exec(facts[2])[1]);
+  const bytes = readFileSync(PDF).length;
+  assert.ok(Math.abs(kb - bytes / 1024) <= 1, `${facts[2]} for ${bytes} bytes`);
 });
