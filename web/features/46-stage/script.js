@@ -88,12 +88,12 @@ function typeLoop() {
 typeLoop();
 
 // Backdrop: 22 soft light discs drifting on the fixed canvas behind everything, drawn in CSS
-// pixels. SW × SH is the backing store's size in CSS pixels (the window's when last sized);
-// mx the pointer's last x as a fraction of SW.
+// pixels. backdropW × backdropH is the canvas's size in CSS pixels (the window's when last
+// sized); mx the pointer's last x as a fraction of backdropW.
 const STAGE = $('stage');
 const sx = STAGE.getContext('2d');
 scene.backdrop = sx;
-let SW = 0, SH = 0, mx = 0.5;
+let backdropW = 0, backdropH = 0, mx = 0.5;
 const dots = [];
 for (let k = 0; k < 22; k++) {
   dots.push({
@@ -108,28 +108,28 @@ for (let k = 0; k < 22; k++) {
 
 // Sizing a canvas clears it.
 function sizeStage() {
-  SW = scene.width || window.innerWidth || 0;
-  SH = scene.height || window.innerHeight || 0;
-  STAGE.width = Math.round(SW * DPR);
-  STAGE.height = Math.round(SH * DPR);
+  backdropW = scene.width || window.innerWidth || 0;
+  backdropH = scene.height || window.innerHeight || 0;
+  STAGE.width = Math.round(backdropW * DPR);
+  STAGE.height = Math.round(backdropH * DPR);
   sx.setTransform(DPR, 0, 0, DPR, 0, 0);
 }
 
 function drawStage(t) {
   if (!Number.isFinite(t)) t = performance.now();
   const px = Number.isFinite(mx) ? mx : 0.5;
-  if (!SW || !SH) {
+  if (!backdropW || !backdropH) {
     sizeStage();
-    if (!SW || !SH) return;
+    if (!backdropW || !backdropH) return;
   }
-  sx.clearRect(0, 0, SW, SH);
+  sx.clearRect(0, 0, backdropW, backdropH);
   const sy = scene.scrollY;
   const base = COL.light ? 0.10 : 0.16;
-  const band = 1.4 * SH;
+  const band = 1.4 * backdropH;
   for (let k = 0; k < dots.length; k++) {
     const d = dots[k];
-    const x = (d.x * SW + 60 * Math.sin(0.00012 * t * d.s + d.p) + 40 * d.z * (px - 0.5)) % (SW + 200);
-    const y = (((d.y * band - 0.25 * d.z * sy + 40 * Math.cos(0.0001 * t * d.s + d.p)) % band) + band) % band - 0.2 * SH;
+    const x = (d.x * backdropW + 60 * Math.sin(0.00012 * t * d.s + d.p) + 40 * d.z * (px - 0.5)) % (backdropW + 200);
+    const y = (((d.y * band - 0.25 * d.z * sy + 40 * Math.cos(0.0001 * t * d.s + d.p)) % band) + band) % band - 0.2 * backdropH;
     if (!Number.isFinite(x) || !Number.isFinite(y)) continue;
     const f = base * (0.6 + 0.4 * Math.sin(0.001 * t * d.s + d.p));
     const col = d.c === 'a' ? COL.a : COL.c;
@@ -219,7 +219,7 @@ onFrame(t => drawStage(t), LAYER.backdrop);
 onMotionStart(() => { if ($('mq')) $('mq').classList.add('run'); });
 onFrame((t, still) => drawWave(t, still), LAYER.canvas);
 onShow('home', () => requestAnimationFrame(() => sizeWave()));
-window.addEventListener('pointermove', e => { mx = e.clientX / SW; }, { passive: true });
+window.addEventListener('pointermove', e => { mx = e.clientX / backdropW; }, { passive: true });
 
 // Portrait tilt and magnetic buttons: only with motion and a fine pointer.
 (function leanToPointer() {
