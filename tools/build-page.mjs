@@ -14,7 +14,8 @@
 //                                       imports, bundled by esbuild into one strict-mode function
 // A module imports the Sinhala dictionary as `page:si`: web/si.json and every
 // web/features/*/si.json, merged; a key written twice (in one file or in two) fails the build.
-// --dev adds an inline source map to the script, for reading the page's errors by source line.
+// --dev adds an inline source map to the script, for reading the page's errors by source line;
+// --minify shortens the script and the style sheet.
 import { readFileSync, writeFileSync, existsSync, readdirSync, mkdirSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -148,7 +149,7 @@ function messages(list) {
 }
 
 // The page's script: web/main.js and its imports as one strict-mode function.
-export async function bundleScript(web, { dev = false } = {}) {
+export async function bundleScript(web, { dev = false, minify = false } = {}) {
   const sinhala = mergeSinhala(web);
   const pagePlugin = {
     name: 'page',
@@ -167,6 +168,7 @@ export async function bundleScript(web, { dev = false } = {}) {
       target: 'es2022',
       charset: 'utf8',
       legalComments: 'none',
+      minify,
       write: false,
       metafile: true,
       logLevel: 'silent',
@@ -190,7 +192,8 @@ export async function buildPage(web, options = {}) {
   const frame = join(web, 'page.html');
   if (!existsSync(frame)) throw new BuildError('no page.html in ' + web);
   let html = expandIncludes(readFileSync(frame, 'utf8'), web);
-  const css = styleFiles(web).map(f => lineEnded(readFileSync(f, 'utf8'))).join('');
+  let css = styleFiles(web).map(f => lineEnded(readFileSync(f, 'utf8'))).join('');
+  if (options.minify) css = lineEnded((await esbuild.transform(css, { loader: 'css', minify: true, charset: 'utf8' })).code);
   const js = await bundleScript(web, options);
   if (/<\/style/i.test(css)) throw new BuildError('a style file contains "</style"');
   if (/<\/script|<!--/i.test(js)) throw new BuildError('the script contains "</script" or "<!--" outside a text');
@@ -204,11 +207,12 @@ export async function buildPage(web, options = {}) {
 }
 
 function args(argv) {
-  const out = { web: null, out: null, dev: false };
+  const out = { web: null, out: null, dev: false, minify: false };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--web') out.web = argv[++i];
     else if (argv[i] === '--out') out.out = argv[++i];
     else if (argv[i] === '--dev') out.dev = true;
+    else if (argv[i] === '--minify') out.minify = true;
     else throw new BuildError('unknown argument: ' + argv[i]);
   }
   return out;
@@ -217,10 +221,10 @@ function args(argv) {
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   try {
     const a = args(process.argv.slice(2));
-    if (!a.out) throw new BuildError('usage: node tools/build-page.mjs [--web web] --out index.html [--dev]');
+    if (!a.out) throw new BuildError('usage: node tools/build-page.mjs [--web web] --out index.html [--dev] [--minify]');
     const web = resolve(a.web || fileURLToPath(new URL('../web', import.meta.url)));
     if (!existsSync(web) || !statSync(web).isDirectory()) throw new BuildError('no such folder: ' + web);
-    const html = await buildPage(web, { dev: a.dev });
+    const html = await buildPage(web, { dev: a.dev, minify: a.minify });
     mkdirSync(dirname(resolve(a.out)), { recursive: true });
     writeFileSync(a.out, html);
   } catch (e) {
