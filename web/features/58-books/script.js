@@ -10,7 +10,7 @@ import { drawWhenSeen } from '../../scripts/router.js';
 const FB = CFG.books[0];
 
 // The featured book's facts as it is served: its format, page count, file size and price.
-const FB_FACTS = ['PDF', '44 pages', '604 KB', 'Free'];
+const FB_FACTS = ['PDF', '44 pages', '605 KB', 'Free'];
 
 // Topics shown on the featured panel, in the book's order; "+28 more" completes the 42.
 const TOP = ['Name', 'Study and work', 'Hometown', 'Accommodation', 'Weather', 'Punctuality', 'TV programmes',
