@@ -43,8 +43,6 @@ const SEVERAL = {
   c_exp: 3, copy: 2, ga_mine: 3, ob_p: 2,
 };
 const EXPECTED = Object.fromEntries(Object.values(KEYS).flat().map(k => [k, SEVERAL[k] || 1]));
-// Dictionary entries that no element carries (texts for script-built places).
-const UNBOUND = ['btn_apply', 'ab_eye', 'ab_aka', 'ab_q', 'ab_p1', 'ab_p2', 'ob_h', 'ga_win', 'ga_win_p', 'ga_win_b'];
 
 // Each view and the ids its features render into or read.
 const VIEWS = {
@@ -86,10 +84,10 @@ test('a key on several elements has the same English text on each, and keyed ele
   assert.ok(keyed.filter(k => k.tag === 'option').length >= 9);
 });
 
-test('the Sinhala dictionary covers every keyed text and holds only known entries', () => {
+test('the Sinhala dictionary covers every keyed text and holds no entry that no element carries', () => {
   const keys = new Set(keyed.map(k => k.key));
   assert.deepEqual([...keys].filter(k => !SI[k]), [], 'keys of the markup without a Sinhala entry');
-  assert.deepEqual(Object.keys(SI).filter(k => !keys.has(k)).sort(), [...UNBOUND].sort(),
+  assert.deepEqual(Object.keys(SI).filter(k => !keys.has(k)).sort(), [],
     'dictionary entries no element carries');
   const latinOnly = Object.entries(SI).filter(([, t]) => !/[\u0D80-\u0DFF]/.test(t)).map(([k]) => k);
   assert.ok(latinOnly.length < 10, 'entries without Sinhala letters: ' + latinOnly.join(', '));
