@@ -228,7 +228,7 @@ test('Sinhala couples the page, Tamil does not, and the page language never chan
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   assert.equal(await page.evaluate(() => localStorage.getItem('vel_lang')), '"si"');
   let v = await view(page);
-  assert.deepEqual([v.pct, v.h, v.nextText], ['පියවර 2 / 5 · 40% සම්පූර්ණයි', 'ඔබ සූදානම් වීමට කැමති කුමක් සඳහාද?', 'ඉදිරියට →']);
+  assert.deepEqual([v.pct, v.h, v.nextText], ['පියවර 2 / 5 · 40% සම්පූර්ණයි', 'ඔබ සූදානම් වන්නේ කුමන විභාගයකට හෝ පාඨමාලාවකටද?', 'ඉදිරියට →']);
   assert.equal(await page.textContent('[data-co="PTE"] small'), 'පරිගණකය මත පැවැත්වෙන ඉංග්‍රීසි විභාගය සඳහා සූදානම් වීම');
 
   await page.click('#wback');
@@ -236,7 +236,7 @@ test('Sinhala couples the page, Tamil does not, and the page language never chan
   await stepIs(page, 1);
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   v = await view(page);
-  assert.deepEqual([v.pct, v.h, v.backText], ['படி 2 / 5 · 40% நிறைவு', 'நீங்கள் எதற்குத் தயாராக விரும்புகிறீர்கள்?', '← பின்செல்லவும்']);
+  assert.deepEqual([v.pct, v.h, v.backText], ['படி 2 / 5 · 40% நிறைவு', 'நீங்கள் எந்தப் பரீட்சைக்கு அல்லது பாடநெறிக்குத் தயாராக விரும்புகிறீர்கள்?', '← பின்செல்லவும்']);
   // Tamil shows the English descriptions; the view's own heading follows the page (Sinhala).
   assert.equal(await page.textContent('[data-co="PTE"] small'), 'Computer-based English test preparation');
   assert.equal(await page.textContent('[data-i18n="cr_eye"]'), 'ඔන්ලයින් ලියාපදිංචිය');
@@ -244,7 +244,7 @@ test('Sinhala couples the page, Tamil does not, and the page language never chan
 
   await page.click('#lang-en');
   v = await view(page);
-  assert.deepEqual([v.h, (await W(page)).rl], ['நீங்கள் எதற்குத் தயாராக விரும்புகிறீர்கள்?', 'Tamil']);
+  assert.deepEqual([v.h, (await W(page)).rl], ['நீங்கள் எந்தப் பரீட்சைக்கு அல்லது பாடநெறிக்குத் தயாராக விரும்புகிறீர்கள்?', 'Tamil']);
   assert.equal(await page.textContent('[data-i18n="cr_eye"]'), 'Online registration');
   // English on a Sinhala page brings the page back to English.
   await page.click('#lang-si');
