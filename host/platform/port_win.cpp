@@ -1,10 +1,12 @@
 // Windows: who holds a port, from the table of TCP listeners with their owning processes and
-// each process's user; the start error in a message box.
+// each process's user (under Wine, from the Unix system's tables instead); the start error in a
+// message box.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
 
 #include "platform.h"
+#include "port_win.h"
 #include "utf16_win.h"
 
 #include <sddl.h>
@@ -46,8 +48,58 @@ std::optional<std::string> tokenUser(HANDLE process) {
   return out;
 }
 
-// The user of a running process, or nothing when it cannot be opened (another user's process
-// usually can be; a protected or ended one cannot).
+// Wine: its table names no owning process (every row says process 0), but Wine's programs are
+// processes of the Unix system underneath, whose own tables tell the owning Unix user.
+bool underWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// A file of the Unix system under Wine, read to its end (the kernel's tables tell no size).
+std::optional<std::string> unixFile(const char* path) {
+  HANDLE h = CreateFileW((L"\\\\?\\unix" + wide(path)).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string out;
+  char buf[4096];
+  DWORD got = 0;
+  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+  CloseHandle(h);
+  return out;
+}
+
+// The Unix user that Wine's processes run as ("Uid:" of Wine's server, which opens the files).
+std::string unixUser() {
+  const auto status = unixFile("/proc/self/status");
+  if (!status) return {};
+  const auto at = status->find("\nUid:");
+  if (at == std::string::npos) return {};
+  std::size_t i = at + 5;
+  while (i < status->size() && ((*status)[i] == '\t' || (*status)[i] == ' ')) ++i;
+  std::size_t end = i;
+  while (end < status->size() && (*status)[end] >= '0' && (*status)[end] <= '9') ++end;
+  return end > i ? "unix:" + status->substr(i, end - i) : std::string();
+}
+
+std::optional<std::vector<PortListener>> unixListeners(std::uint16_t port) {
+  std::vector<PortListener> out;
+  bool read = false;
+  for (const auto& [table, v6] : {std::pair{"/proc/net/tcp", false}, std::pair{"/proc/net/tcp6", true}}) {
+    const auto text = unixFile(table);
+    if (!text) continue;
+    read = true;
+    for (auto& l : parseKernelTcpTable(*text, v6)) {
+      if (l.port != port) continue;
+      if (l.owner) l.owner = "unix:" + *l.owner;
+      out.push_back(std::move(l));
+    }
+  }
+  if (!read) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> processUser(std::uint32_t pid) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!process) return std::nullopt;
@@ -56,9 +108,7 @@ std::optional<std::string> processUser(std::uint32_t pid) {
   return user;
 }
 
-}  // namespace
-
-std::optional<std::vector<PortListener>> portListeners(std::uint16_t port) {
+std::optional<std::vector<OwnedListenerRow>> listenerRows(std::uint16_t port) {
   std::vector<OwnedListenerRow> rows;
   const auto v4 = listenerTable(AF_INET);
   if (!v4) return std::nullopt;
@@ -85,10 +135,20 @@ std::optional<std::vector<PortListener>> portListeners(std::uint16_t port) {
       if (row.port == port) rows.push_back(row);
     }
   }
-  return listenersFromOwnedRows(rows, processUser);
+  return rows;
 }
 
-std::string currentUser() { return tokenUser(GetCurrentProcess()).value_or(std::string()); }
+std::optional<std::vector<PortListener>> portListeners(std::uint16_t port) {
+  if (underWine()) return unixListeners(port);
+  const auto rows = listenerRows(port);
+  if (!rows) return std::nullopt;
+  return listenersFromOwnedRows(*rows, processUser);
+}
+
+std::string currentUser() {
+  if (underWine()) return unixUser();
+  return tokenUser(GetCurrentProcess()).value_or(std::string());
+}
 
 void showStartError(std::string_view message) {
   MessageBoxW(nullptr, wide(message).c_str(), L"Velorin", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);

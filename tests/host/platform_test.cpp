@@ -142,15 +142,24 @@ TEST(RemoveTree, RemovesEverythingOrAllButTheKeptEntry) {
 TEST(RemoveTree, LinkedFolderAtTheTopIsRemovedAsALink) {
   Scratch scratch;
   for (const char* f : {"target/app/velorin", "target/profile/state"}) scratch.file(f);
-  std::error_code linked;
   // The data folder itself is a link (Windows: a directory symbolic link, which the system
-  // marks as a reparse point like a junction).
-  for (const char* name : {"data", "data2"}) fs::create_directory_symlink(scratch.dir / "target", scratch.dir / name, linked);
-  if (linked) GTEST_SKIP() << "this system lets no folder link be made here: " << linked.message();
+  // marks as a reparse point like a junction; Wine 8 makes neither and the case is skipped).
+  for (const char* name : {"data", "data2"}) {
+    const fs::path link = scratch.dir / name;
+#ifdef _WIN32
+    CreateSymbolicLinkW(link.c_str(), (scratch.dir / "target").c_str(),
+                        SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    const DWORD a = GetFileAttributesW(link.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+      GTEST_SKIP() << "this system lets no folder link be made here";
+#else
+    fs::create_directory_symlink(scratch.dir / "target", link);
+#endif
+  }
 
   EXPECT_TRUE(platform::removeTree(scratch.path("data"), scratch.path("data/app")));
   EXPECT_TRUE(platform::removeTree(scratch.path("data2")));
-  for (const char* name : {"data", "data2"}) EXPECT_FALSE(fs::is_symlink(scratch.dir / name)) << name;
+  for (const char* name : {"data", "data2"}) EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.dir / name))) << name;
   EXPECT_TRUE(fs::exists(scratch.dir / "target" / "app" / "velorin"));
   EXPECT_TRUE(fs::exists(scratch.dir / "target" / "profile" / "state"));
 }

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/port_win.h"
+
+#include <windows.h>
+#endif
+
 #include <cstring>
 #include <map>
 
@@ -116,3 +122,22 @@ TEST(PortHolder, SystemNamesThisProcessAsTheOwnerOfItsListener) {
   EXPECT_EQ(listeners->front().owner.value_or("?"), self);
   EXPECT_EQ(portHolder(port), PortHolder::own);
 }
+
+#ifdef _WIN32
+TEST(PortHolder, WindowsTableNamesTheListenerAndItsProcessUser) {
+  auto listener = Listener::open("127.0.0.1", 0);
+  ASSERT_TRUE(listener);
+  const auto self = platform::processUser(GetCurrentProcessId());
+  ASSERT_TRUE(self);
+  EXPECT_TRUE(self->starts_with("S-1-")) << *self;
+  const auto rows = platform::listenerRows(listener->port());
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  // Wine's table names no process (0); Windows names this one, whose user is the current user.
+  const std::uint32_t pid = rows->front().pid;
+  if (pid != 0) {
+    EXPECT_EQ(pid, GetCurrentProcessId());
+    EXPECT_EQ(platform::processUser(pid), self);
+  }
+}
+#endif
