@@ -195,6 +195,16 @@ bool startDelayedRemoval(const std::string& folder, const std::string& thenParen
     if (fork() != 0) _exit(0);
     const int null = open("/dev/null", O_RDWR);
     for (int fd : {0, 1, 2}) dup2(null, fd);
+    // Nothing of this process stays open in the remover but the two folders it works in.
+    int keep[2] = {target.parent, outer.parent};
+    if (keep[0] > keep[1]) std::swap(keep[0], keep[1]);
+    unsigned from = 3;
+    for (int fd : keep) {
+      if (fd < 3) continue;
+      if (static_cast<unsigned>(fd) > from) close_range(from, static_cast<unsigned>(fd) - 1, 0);
+      from = static_cast<unsigned>(fd) + 1;
+    }
+    close_range(from, ~0U, 0);
     timespec rest{static_cast<time_t>(seconds), 0};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
