@@ -177,13 +177,13 @@ fi
 # --- removal when nothing is installed ------------------------------------------------------
 start=$(date +%s)
 run_as "$local_win" 'C:\Downloads\Velorin.exe' --uninstall
-rc=$?
+rc=$? took=$(( $(date +%s) - start ))
 # The delayed removal still runs (on a folder that is not there); wait for it to end.
 wait_for remover_ended || fail "the delayed removal did not end"
-if [ "$rc" = 0 ] && [ $(( $(date +%s) - start )) -lt 30 ] && [ -f "$DRIVE_C/Downloads/Velorin.exe" ] &&
+if [ "$rc" = 0 ] && [ "$took" -lt 30 ] && [ -f "$DRIVE_C/Downloads/Velorin.exe" ] &&
   [ -f "$local_unix/Programs/Other/keep" ]; then
   pass "removal with nothing installed ends quietly"
 else
-  fail "removal with nothing installed: rc=$rc"
+  fail "removal with nothing installed: rc=$rc, ${took}s"
 fi
 finish
