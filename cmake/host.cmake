@@ -12,7 +12,7 @@ add_library(velorin_host STATIC ${velorin_host_sources} ${velorin_platform_sourc
 target_include_directories(velorin_host PUBLIC "${CMAKE_SOURCE_DIR}/host")
 target_link_libraries(velorin_host PUBLIC velorin_options velorin_boost PRIVATE velorin_site)
 if(WIN32)
-  target_link_libraries(velorin_host PUBLIC shell32 ole32 oleaut32 uuid advapi32)
+  target_link_libraries(velorin_host PUBLIC shell32 ole32 oleaut32 uuid advapi32 iphlpapi ws2_32 user32)
 endif()
 
 if(WIN32)

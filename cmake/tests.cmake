@@ -35,6 +35,12 @@ if(WIN32)
   target_link_libraries(timeout_standin PRIVATE velorin_options)
 endif()
 
+# Another program holding the host's address (Linux end-to-end tests).
+if(NOT WIN32)
+  add_executable(hold_port tests/standins/hold_port.cpp)
+  target_link_libraries(hold_port PRIVATE velorin_options)
+endif()
+
 if(WIN32 AND EXISTS "${CMAKE_SOURCE_DIR}/host/velorin.ico")
   find_program(VELORIN_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
   add_test(NAME executable_shape

@@ -13,12 +13,16 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A position or length in decimal digits. Numbers past 64 bits are valid in the header and
+// held as the largest value: as a last position or suffix that means "to the end", as a first
+// position "past the end".
 bool parseNumber(std::string_view s, std::uint64_t& out) {
   if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
+  if (ec == std::errc::result_out_of_range) out = UINT64_MAX;
+  return ec == std::errc() || ec == std::errc::result_out_of_range;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "install.h"
 #include "lifetime.h"
 #include "platform/platform.h"
+#include "port_holder.h"
 #include "server.h"
 #include "window.h"
 
@@ -11,6 +12,8 @@
 #include <thread>
 
 namespace {
+
+constexpr unsigned short kPort = 47651;  // the port of kPageAddress
 
 [[noreturn]] void endProcess() {
   std::fflush(stdout);
@@ -22,10 +25,15 @@ void run(int argc, char** argv) {
   const auto args = platform::commandLine(argc, argv);
   if (runCommandLineSteps(args)) endProcess();
 
-  auto listener = Listener::open("127.0.0.1", 47651);
+  auto listener = Listener::open("127.0.0.1", kPort);
   if (!listener) {
-    // Another instance holds the port: it serves this window too.
-    if (auto process = openWindow(kPageAddress)) platform::releaseProcess(*process);
+    // Only this user's own running instance is trusted to serve the window: a program of another
+    // account holding the address would otherwise get this learner's page and profile.
+    if (portHolder(kPort) == PortHolder::own) {
+      if (auto process = openWindow(kPageAddress)) platform::releaseProcess(*process);
+    } else {
+      platform::showStartError(kForeignHolderMessage);
+    }
     endProcess();
   }
 

@@ -1,5 +1,5 @@
 // Linux edition of installation: the copy under the XDG data folder, desktop entries in the
-// applications menu and on the Desktop, and a detached shell that removes the copy after exit.
+// applications menu and on the Desktop, and a detached remover that takes the copy after exit.
 #include "../install.h"
 
 #include "../file_tree.h"
@@ -78,16 +78,8 @@ class PosixInstallSystem final : public InstallSystem {
   }
 
   bool startDelayedRemoval(const std::string& folder, const std::string& thenParent) override {
-    std::string shell = platform::findProgram("sh");
-    if (shell.empty()) shell = "/bin/sh";
-    // The folders arrive as positional parameters: nothing in their names reaches the parser.
-    const std::vector<std::string> args{"-c", "sleep 3; rm -rf -- \"$1\"; [ -z \"$2\" ] || rmdir -- \"$2\" 2>/dev/null",
-                                        "sh", folder, thenParent};
-    platform::ProcessOptions options;
-    options.detached = true;  // outlives this process and its terminal
-    const auto process = platform::startProcess(shell, args, options);
-    if (process) platform::releaseProcess(*process);
-    return process.has_value();
+    // A remover process of its own that outlives this one, working on folders opened now.
+    return platform::startDelayedRemoval(folder, thenParent, 3);
   }
 };
 

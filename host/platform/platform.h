@@ -4,6 +4,8 @@
 // Strings are UTF-8 on this side of the boundary.
 #pragma once
 
+#include "../port_holder.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,11 @@ bool writeFile(const std::string& path, std::string_view bytes);
 // followed. With `keep` (the path of an entry directly inside it, compared as the system compares
 // names) that entry stays, and so does the folder itself. True when everything meant to go is gone.
 bool removeTree(const std::string& path, const std::string& keep = {});
+
+// Linux only: starts a process of its own that removes `folder` as removeTree does, `seconds`
+// from now, and then `thenParent` if that left it empty; the call does not wait for it. The
+// places are opened at the call: a link swapped in under either name meanwhile is not followed.
+bool startDelayedRemoval(const std::string& folder, const std::string& thenParent, unsigned seconds);
 
 // Resolves an auxiliary program named without a folder: the system folder first (Windows),
 // then the absolute entries of PATH; never the current folder or the program's own folder.
@@ -75,6 +82,17 @@ std::optional<std::string> registeredContentType(std::string_view extension);
 // TIME_WAIT, never over a socket that holds the port; on Windows it would allow taking a held
 // port, so the listener there keeps the system's defaults.
 bool listenerReusesAddress();
+
+// The listening TCP sockets that take connections for 127.0.0.1:`port`, each with its owning
+// user (Linux: the kernel's socket tables; Windows: the table of listeners with their processes,
+// and each process's user), or nothing when the system's table cannot be read.
+std::optional<std::vector<PortListener>> portListeners(std::uint16_t port);
+// The user this process runs as, in the form of PortListener::owner; empty when unknown.
+std::string currentUser();
+
+// Tells the learner why nothing opens (Windows: a message box; Linux: standard error and a
+// dialog program from PATH when there is one, started hidden, its outcome ignored).
+void showStartError(std::string_view message);
 
 // Shown once on start (the Linux edition prints the address; the Windows one has no console).
 void announce(std::string_view address);

@@ -10,10 +10,10 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -96,33 +96,126 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 
 namespace {
 
-// Removes whatever is at `path`, a folder with everything in it; links are removed, never followed.
-bool removeAll(const std::string& path) {
-  const auto removeOne = [](const char* p, const struct stat*, int, struct FTW*) {
-    std::remove(p);  // whatever cannot be removed stays; the walk goes on
-    return 0;
-  };
-  struct stat st{};
-  return nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0 && lstat(path.c_str(), &st) != 0;
+bool removeAt(int parent, const char* name);
+
+// Empties the opened folder `dir`, except the entry named `keep`; links in it are removed,
+// never followed. True when everything meant to go is gone.
+bool emptyAt(int dir, std::string_view keep = {}) {
+  const int listFd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* list = listFd < 0 ? nullptr : fdopendir(listFd);
+  if (!list) {
+    if (listFd >= 0) close(listFd);
+    return false;
+  }
+  bool ok = true;
+  while (const dirent* e = readdir(list)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == ".." || (!keep.empty() && name == keep)) continue;
+    ok = removeAt(dir, e->d_name) && ok;  // whatever cannot be removed stays; the walk goes on
+  }
+  closedir(list);
+  return ok;
+}
+
+// Removes the entry `name` of the opened folder `parent`: a folder with everything in it,
+// anything else (a link to a folder included) by itself. Folders are opened without following
+// a link, so one swapped in meanwhile is removed as a link, not walked into.
+bool removeAt(int parent, const char* name) {
+  const int dir = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) {
+    if (errno == ENOENT) return true;
+    return unlinkat(parent, name, 0) == 0 || errno == ENOENT;
+  }
+  emptyAt(dir);
+  close(dir);
+  return unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+// The folder that holds `path` (opened) and the last element of `path`; the folders on the
+// way are the user's own and followed as usual, only the last element is never followed.
+struct Place {
+  int parent = -1;
+  std::string name;
+  ~Place() {
+    if (parent >= 0) close(parent);
+  }
+};
+
+bool place(const std::string& path, Place& out) {
+  const std::string cleaned = cleanPosixPath(path);
+  const auto slash = cleaned.find_last_of('/');
+  if (slash == std::string::npos || cleaned == "/") return false;
+  out.name = cleaned.substr(slash + 1);
+  if (out.name.empty() || out.name == "." || out.name == "..") return false;
+  const std::string parent = slash == 0 ? "/" : cleaned.substr(0, slash);
+  out.parent = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return out.parent >= 0;
 }
 
 }  // namespace
 
 bool removeTree(const std::string& path, const std::string& keep) {
   if (path.empty()) return false;
-  if (keep.empty()) return removeAll(path);
+  Place at;
+  if (!place(path, at)) return false;
+  if (keep.empty()) return removeAt(at.parent, at.name.c_str());
+  // `keep` names an entry directly inside the folder: that entry and the folder itself stay.
   const std::string kept = cleanPosixPath(keep);
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return false;
-  bool ok = true;
-  while (const dirent* e = readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string child = joinPosixPath({path, name});
-    if (child != kept) ok = removeAll(child) && ok;
+  const auto slash = kept.find_last_of('/');
+  const std::string keepName =
+      slash != std::string::npos && kept.substr(0, slash) == cleanPosixPath(path) ? kept.substr(slash + 1) : std::string();
+  const int dir = openat(at.parent, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) {
+    // A link at the top is removed itself; nothing behind it, the kept entry included, is touched.
+    if (errno == ELOOP || errno == ENOTDIR) return unlinkat(at.parent, at.name.c_str(), 0) == 0;
+    return false;
   }
-  closedir(dir);
+  const bool ok = emptyAt(dir, keepName);
+  close(dir);
   return ok;
+}
+
+bool startDelayedRemoval(const std::string& folder, const std::string& thenParent, unsigned seconds) {
+  // Both places are opened now: what is swapped in under their names during the delay (a link
+  // above all) is not followed. When `thenParent` holds the folder, the folder is reached
+  // through it without following a link, so a linked parent keeps everything behind it.
+  Place outer;
+  const bool withParent = !thenParent.empty() && place(thenParent, outer);
+  Place target;
+  if (!place(folder, target)) return false;
+  if (withParent && cleanPosixPath(folder) == joinPosixPath({thenParent, target.name})) {
+    close(target.parent);
+    target.parent = openat(outer.parent, outer.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  }
+  const pid_t child = fork();  // called before the program starts any other thread
+  if (child < 0) return false;
+  if (child == 0) {
+    // A session of its own, and a second fork so that nobody has to wait for the remover.
+    setsid();
+    if (fork() != 0) _exit(0);
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd : {0, 1, 2}) dup2(null, fd);
+    // Nothing of this process stays open in the remover but the two folders it works in.
+    int keep[2] = {target.parent, outer.parent};
+    if (keep[0] > keep[1]) std::swap(keep[0], keep[1]);
+    unsigned from = 3;
+    for (int fd : keep) {
+      if (fd < 3) continue;
+      if (static_cast<unsigned>(fd) > from) close_range(from, static_cast<unsigned>(fd) - 1, 0);
+      from = static_cast<unsigned>(fd) + 1;
+    }
+    close_range(from, ~0U, 0);
+    timespec rest{static_cast<time_t>(seconds), 0};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+    if (target.parent >= 0) removeAt(target.parent, target.name.c_str());
+    if (withParent) unlinkat(outer.parent, outer.name.c_str(), AT_REMOVEDIR);  // only when empty
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
 }
 
 std::string findProgram(std::string_view name) {

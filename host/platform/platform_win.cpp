@@ -139,6 +139,12 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 bool removeTree(const std::string& path, const std::string& keep) {
   if (path.empty()) return false;
   const std::wstring dir = wide(path);
+  // A junction or link at the top is removed itself, never walked into: nothing behind it
+  // (the kept entry included) is touched.
+  if (const DWORD top = attributes(path); top != INVALID_FILE_ATTRIBUTES && (top & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (top & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryW(dir.c_str()) != 0;
+    return DeleteFileW(dir.c_str()) != 0;
+  }
   WIN32_FIND_DATAW fd;
   HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &fd);
   if (find == INVALID_HANDLE_VALUE && !keep.empty()) return false;

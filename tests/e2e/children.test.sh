@@ -2,7 +2,8 @@
 # The Linux edition's children hold nothing of the host but their standard streams: neither the
 # listener on port 47651 (a browser that outlives the host would keep the port taken) nor a
 # descriptor the host itself inherited. Read in /proc for each kind of child: the browser, the
-# opener xdg-open, the Desktop look-up xdg-user-dir and the delayed remover of --uninstall.
+# opener xdg-open, the Desktop look-up xdg-user-dir and the delayed remover of --uninstall (a
+# process of the program's own).
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 B=${VELORIN_NATIVE_BUILD:-$root/build/native}
@@ -31,7 +32,7 @@ ls -l /proc/\$\$/fd >> "$T/xdg-user-dir.fds"
 echo "\$HOME/Desktop"
 EOF
 chmod +x "$T/bin/xdg-user-dir"
-# The stand-ins come first; the remover's shell still finds sleep, rm and rmdir.
+# The stand-ins come first.
 export PATH="$T/bin:/usr/bin:/bin"
 
 # A file the host inherits open on descriptor 9 without close-on-exec, as a host started by some
@@ -95,13 +96,21 @@ pids+=($opener)
 [ "$(wc -w <<< "$opener")" = 1 ] && check "xdg-open" "$opener" || fail "host children: '$opener'"
 kill "$host"; wait "$host" 2>/dev/null
 
-# --- --uninstall: the delayed remover and its sleep -----------------------------------------
+# --- --uninstall: the delayed remover ------------------------------------------------------
 app="$HOME/.local/share/velorin/app"
 "$app/velorin" --uninstall 9<"$held" > /dev/null
-remover_of_app() { remover=$(pgrep -f -- "rm -rf -- .* sh $app") && sleeper=$(pgrep -P "$remover"); }
+# The remover is a process of the program's own and keeps the command line of the removal.
+remover_of_app() {
+  local p args
+  for p in /proc/[0-9]*; do
+    { mapfile -d '' -t args < "$p/cmdline"; } 2>/dev/null || continue
+    [ "${#args[@]}" = 2 ] && [ "${args[0]}" = "$app/velorin" ] && [ "${args[1]}" = --uninstall ] &&
+      remover=${p#/proc/} && return 0
+  done
+  return 1
+}
 if wait_for remover_of_app; then
   check "the delayed remover" "$remover"
-  check "the remover's sleep" "$sleeper"
 else
   fail "no delayed remover found"
 fi

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -137,3 +138,61 @@ TEST(RemoveTree, RemovesEverythingOrAllButTheKeptEntry) {
   EXPECT_TRUE(fs::exists(scratch.dir / "outside" / "keep"));
   EXPECT_FALSE(platform::removeTree(scratch.path("data"), scratch.path("data/app")));  // nothing there
 }
+
+TEST(RemoveTree, LinkedFolderAtTheTopIsRemovedAsALink) {
+  Scratch scratch;
+  for (const char* f : {"target/app/velorin", "target/profile/state"}) scratch.file(f);
+  // The data folder itself is a link (Windows: a directory symbolic link, which the system
+  // marks as a reparse point like a junction; Wine 8 makes neither and the case is skipped).
+  for (const char* name : {"data", "data2"}) {
+    const fs::path link = scratch.dir / name;
+#ifdef _WIN32
+    CreateSymbolicLinkW(link.c_str(), (scratch.dir / "target").c_str(),
+                        SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    const DWORD a = GetFileAttributesW(link.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+      GTEST_SKIP() << "this system lets no folder link be made here";
+#else
+    fs::create_directory_symlink(scratch.dir / "target", link);
+#endif
+  }
+
+  EXPECT_TRUE(platform::removeTree(scratch.path("data"), scratch.path("data/app")));
+  EXPECT_TRUE(platform::removeTree(scratch.path("data2")));
+  for (const char* name : {"data", "data2"}) EXPECT_FALSE(fs::exists(fs::symlink_status(scratch.dir / name))) << name;
+  EXPECT_TRUE(fs::exists(scratch.dir / "target" / "app" / "velorin"));
+  EXPECT_TRUE(fs::exists(scratch.dir / "target" / "profile" / "state"));
+}
+
+#ifndef _WIN32
+TEST(DelayedRemoval, WorksOnTheFoldersAsTheyWereWhenItStarted) {
+  Scratch scratch;
+  const auto gone = [](const fs::path& p) {
+    for (int i = 0; i < 400 && fs::exists(fs::symlink_status(p)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !fs::exists(fs::symlink_status(p));
+  };
+  // The plain case: the folder goes, then its emptied parent.
+  scratch.file("data/app/velorin");
+  ASSERT_TRUE(platform::startDelayedRemoval(scratch.path("data/app"), scratch.path("data"), 0));
+  EXPECT_TRUE(gone(scratch.dir / "data"));
+
+  // The parent swapped for a link during the delay: the remover still works in the folder it
+  // opened (now under another name) and leaves the link and what it points to alone.
+  for (const char* f : {"data/app/velorin", "outside/app/velorin"}) scratch.file(f);
+  ASSERT_TRUE(platform::startDelayedRemoval(scratch.path("data/app"), scratch.path("data"), 1));
+  fs::rename(scratch.dir / "data", scratch.dir / "moved");
+  fs::create_directory_symlink(scratch.dir / "outside", scratch.dir / "data");
+  EXPECT_TRUE(gone(scratch.dir / "moved" / "app"));
+  EXPECT_TRUE(fs::exists(scratch.dir / "outside" / "app" / "velorin"));
+  EXPECT_TRUE(fs::is_symlink(scratch.dir / "data"));
+
+  // A linked parent from the start: nothing behind it is touched.
+  fs::remove(scratch.dir / "data");
+  fs::create_directory_symlink(scratch.dir / "outside", scratch.dir / "data");
+  scratch.file("marker/x");
+  ASSERT_TRUE(platform::startDelayedRemoval(scratch.path("marker"), {}, 0));
+  ASSERT_TRUE(platform::startDelayedRemoval(scratch.path("data/app"), scratch.path("data"), 0));
+  EXPECT_TRUE(gone(scratch.dir / "marker"));
+  EXPECT_TRUE(fs::exists(scratch.dir / "outside" / "app" / "velorin"));
+}
+#endif

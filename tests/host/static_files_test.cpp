@@ -146,6 +146,18 @@ TEST(StaticFiles, AnswersByteRanges) {
       {"items=0-1", 416, "<none>", "invalid range\n"},
       {"bytes=x-1", 416, "<none>", "invalid range\n"},
       {"bytes=0-999,0-999", 200, "<none>", kPdf},  // more than the file: sent whole
+      // A suffix of no bytes selects nothing: unsatisfiable.
+      {"bytes=-0", 416, "bytes */1000", "invalid range: failed to overlap\n"},
+      {"bytes=-0,1000-", 416, "bytes */1000", "invalid range: failed to overlap\n"},
+      // Unsatisfiable ranges beside a satisfiable one are left out: one range remains, not multipart.
+      {"bytes=2000-3000, 0-4, -0", 206, "bytes 0-4/1000", kPdf.substr(0, 5)},
+      {"bytes=1000-,995-", 206, "bytes 995-999/1000", kPdf.substr(995)},
+      // Numbers past 64 bits: a last position or suffix that large means "to the end", a first
+      // position that large lies past the end.
+      {"bytes=990-99999999999999999999999", 206, "bytes 990-999/1000", kPdf.substr(990)},
+      {"bytes=-184467440737095516160", 206, "bytes 0-999/1000", kPdf},
+      {"bytes=18446744073709551616-", 416, "bytes */1000", "invalid range: failed to overlap\n"},
+      {"bytes=18446744073709551615-18446744073709551616", 416, "bytes */1000", "invalid range: failed to overlap\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.range);
@@ -158,10 +170,15 @@ TEST(StaticFiles, AnswersByteRanges) {
       EXPECT_EQ(header(r, "Content-Type"), "text/plain; charset=utf-8");
     }
   }
-  // A conditional range cannot be honoured without validators: the whole file.
-  const Response conditional = get("/books/book.pdf", "GET", "bytes=0-99", true);
-  EXPECT_EQ(conditional.status, 200u);
-  EXPECT_EQ(body(conditional), kPdf);
+  // A conditional range (If-Range with an entity tag or a date) cannot be honoured without
+  // validators: the Range header is ignored whatever it holds and the whole file goes out.
+  for (const char* range : {"bytes=0-99", "bytes=0-4,10-12", "bytes=-0", "bytes=1000-", "bytes=5-1"}) {
+    SCOPED_TRACE(std::string("If-Range with ") + range);
+    const Response conditional = get("/books/book.pdf", "GET", range, true);
+    EXPECT_EQ(conditional.status, 200u);
+    EXPECT_EQ(header(conditional, "Content-Range"), "<none>");
+    EXPECT_EQ(body(conditional), kPdf);
+  }
   // An empty file ignores the range.
   EXPECT_EQ(get("/empty.txt", "GET", "bytes=0-10").status, 200u);
 }

@@ -49,6 +49,7 @@ run_as() {
 }
 fetches() { [ "$(grep -cs '^HTTP 200' "$log")" -ge "$1" ] 2>/dev/null; }
 stamp() { stat -c '%n %y' "$app_unix/Velorin.exe" "$app_unix/velorin.ico" "${links[@]}"; }
+remover_ended() { ! wine_runs 'rmdir /s /q'; }
 value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | grep -E "^ +$1 " ; }
 
 # --- installation from a download folder ------------------------------------------------
@@ -115,19 +116,42 @@ else
 fi
 
 # --- a second copy while the installed one runs: the copy fails, nothing else changes ----
+# Windows refuses to write a running program's file. Whether this Wine does too is asked first,
+# of a running stand-in of our own: where it does not, the check cannot be made here.
+mkdir -p "$DRIVE_C/probe" && cp "$B/timeout.exe" "$DRIVE_C/probe/running.exe" && cp "$B/timeout.exe" "$DRIVE_C/probe/other.exe"
+wine 'C:\probe\running.exe' /t 60 >/dev/null 2>&1 &
+probe=$!
+probe_runs() { grep -qsa 'running.exe' /proc/[0-9]*/cmdline; }
+wine_refuses=unknown
+if wait_for probe_runs; then
+  if wine cmd /c copy /y 'C:\probe\other.exe' 'C:\probe\running.exe' >/dev/null 2>&1; then wine_refuses=no; else wine_refuses=yes; fi
+fi
+kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+echo "# this Wine refuses to write a running program's file: $wine_refuses"
+
 run_as "$local_win" "$app_win\\Velorin.exe" &
-wait_for fetches 3
-run_as "$local_win" 'C:\Downloads\Velorin.exe'
-stop_wine; wait
-if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
-  pass "copy over the running installed program failed; no icon, shortcut or registry change"
+if wait_for fetches 3; then
+  run_as "$local_win" 'C:\Downloads\Velorin.exe'
+  # The copy ends at once; its window goes to the running instance.
+  wait_for fetches 4 || fail "the second copy opened no window on the running installed one"
+  stop_wine; wait
+  if [ "$(stamp)" = "$before" ] && [ -z "$(value NoRepair)" ]; then
+    pass "copy over the running installed program failed; no icon, shortcut or registry change"
+  elif [ "$wine_refuses" = no ]; then
+    skip "copy over the running program: this Wine lets a running program's file be replaced"
+  elif [ "$wine_refuses" = unknown ]; then
+    skip "copy over the running program: the probe program did not start, so it is unknown whether this Wine refuses"
+  else
+    fail "the running installed program was replaced or its icon, shortcuts or values changed"
+  fi
 else
-  echo "# (this Wine lets a running program's file be replaced; check skipped)"
+  fail "the installed copy did not start: the copy over it cannot be checked"
+  stop_wine; wait
 fi
 
 # --- reinstalling over the installation replaces the files, shortcuts and values -----------
 run_as "$local_win" 'C:\Downloads\Velorin.exe' &
-wait_for fetches 4
+wait_for fetches 5 || fail "the reinstalling start opened no window"
 stop_wine; wait
 changed=$(diff <(printf '%s\n' "$before") <(stamp) | grep -c '^>')
 if [ "$changed" = 4 ] && [ -n "$(value NoRepair)" ]; then pass "reinstall replaced both files, both shortcuts and the values"; else
@@ -135,11 +159,14 @@ if [ "$changed" = 4 ] && [ -n "$(value NoRepair)" ]; then pass "reinstall replac
 
 # --- removal ------------------------------------------------------------------------------
 mkdir -p "$local_unix/Velorin/profile/Default" && echo state > "$local_unix/Velorin/profile/Default/Local Storage"
+opened=$(grep -cs '^--$' "$log")
 run_as "$local_win" "$app_win\\Velorin.exe" --uninstall
 [ ! -e "$desktop" ] && [ ! -e "$programs" ] && pass "shortcuts removed" || fail "shortcuts left"
 wine reg query "$key" >/dev/null 2>&1 && fail "uninstall key left" || pass "uninstall key removed"
 [ ! -e "$local_unix/Velorin" ] && pass "data folder removed" || fail "data folder left"
 if wait_for [ ! -e "$app_unix" ]; then pass "install folder removed after exit"; else fail "install folder left"; fi
+wait_for remover_ended || fail "the delayed removal did not end"
+[ "$(grep -cs '^--$' "$log")" = "$opened" ] && pass "--uninstall opened no window" || fail "--uninstall opened a window"
 if [ -f "$DRIVE_C/Users Data/Ann O'Neil & Co 50Windows_NT (x) ^!/Local/Programs/Velorin/keep" ] &&
   [ -f "$local_unix/Programs/Other/keep" ] && [ -f "$DRIVE_C/Users Data/Ann O'Neil/keep" ]; then
   pass "no other folder touched"
@@ -150,12 +177,13 @@ fi
 # --- removal when nothing is installed ------------------------------------------------------
 start=$(date +%s)
 run_as "$local_win" 'C:\Downloads\Velorin.exe' --uninstall
-rc=$?
-sleep 4
-if [ "$rc" = 0 ] && [ $(( $(date +%s) - start )) -lt 30 ] && [ -f "$DRIVE_C/Downloads/Velorin.exe" ] &&
+rc=$? took=$(( $(date +%s) - start ))
+# The delayed removal still runs (on a folder that is not there); wait for it to end.
+wait_for remover_ended || fail "the delayed removal did not end"
+if [ "$rc" = 0 ] && [ "$took" -lt 30 ] && [ -f "$DRIVE_C/Downloads/Velorin.exe" ] &&
   [ -f "$local_unix/Programs/Other/keep" ]; then
   pass "removal with nothing installed ends quietly"
 else
-  fail "removal with nothing installed: rc=$rc"
+  fail "removal with nothing installed: rc=$rc, ${took}s"
 fi
 finish

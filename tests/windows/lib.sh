@@ -9,9 +9,12 @@
 #                       run only (Wine sets LOCALAPPDATA, USERPROFILE, ProgramFiles from its
 #                       own registry and ignores the Unix environment for them)
 #   wait_for COMMAND... retries COMMAND for up to 20 s
+#   wine_runs TEXT      whether a program of the prefix runs with TEXT in its command line
 #   stop_wine           ends every program in the prefix with the registry saved
 #   end_prefix_processes  kills what is left of the prefix's programs
 #   pass/fail MESSAGE   record a check (the script exits 1 at the end if any failed)
+#   skip REASON         record a check this machine cannot make (counted and listed by finish)
+#   finish              print the tally and exit
 set -u
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 EXE="$ROOT/build/windows/Velorin.exe"
@@ -75,11 +78,28 @@ end_prefix_processes() {
   return 0
 }
 
+# Whether a program of this prefix runs whose command line (Wine shows the Windows one) holds TEXT.
+wine_runs() {
+  local p
+  for p in /proc/[0-9]*; do
+    grep -qzx "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && grep -qaF -- "$1" "$p/cmdline" 2>/dev/null && return 0
+  done
+  return 1
+}
+
 wait_for() {
   for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
   return 1
 }
 
-pass() { echo "ok - $*"; }
-fail() { echo "not ok - $*"; FAILED=1; }
-finish() { exit "$FAILED"; }
+PASSED=0 FAILS=0 SKIPS=()
+pass() { echo "ok - $*"; PASSED=$((PASSED + 1)); }
+fail() { echo "not ok - $*"; FAILED=1; FAILS=$((FAILS + 1)); }
+# A check that this machine cannot make: counted and explained in the summary, never a pass.
+skip() { echo "ok - SKIP $*"; SKIPS+=("$*"); }
+finish() {
+  echo "# $PASSED passed, $FAILS failed, ${#SKIPS[@]} skipped"
+  local s
+  for s in "${SKIPS[@]}"; do echo "#   skipped: $s"; done
+  exit "$FAILED"
+}

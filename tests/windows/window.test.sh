@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Velorin.exe under Wine: the app window through a stand-in Edge, a second start while the first
-# runs, and the default-browser fallback through a stand-in rundll32.
+# Velorin.exe under Wine: the app window through a stand-in Edge (--portable: nothing installed),
+# a second start while the first runs, a start while another account's program holds the address,
+# and the default-browser fallback through a stand-in rundll32.
 source "$(dirname "$0")/lib.sh"
 new_prefix
 
@@ -24,6 +25,9 @@ if [ "${got[*]}" = "${expected[*]}" ]; then pass "six window arguments, profile 
   fail "window arguments: ${got[*]}"; fi
 if [ -d "$DRIVE_C/Users Data/Ann O'Neil & Co/Local/Velorin/profile" ]; then pass "profile folder created"; else
   fail "profile folder missing"; fi
+if [ ! -e "$DRIVE_C/Users Data/Ann O'Neil & Co/Local/Programs" ] && ! wine reg query \
+  'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velorin' >/dev/null 2>&1; then
+  pass "--portable installed nothing"; else fail "--portable installed the program"; fi
 
 # The stand-in ended at once: the first instance now idles with its window-closed periods.
 start=$(date +%s)
@@ -37,6 +41,28 @@ else
 fi
 kill -0 "$first" 2>/dev/null && pass "first instance still serving" || fail "first instance ended"
 stop_wine; wait "$first" 2>/dev/null
+
+# A program of another account holds the address: nothing opens and the message box tells why.
+# Wine's own table names no owning process, so the program asks the Unix system underneath;
+# the message box is seen in Wine's call trace (without a display it returns at once).
+rm -f "$log"
+native_holder="$ROOT/build/native/hold_port"
+if [ "$(id -u)" != 0 ] || [ ! -x "$native_holder" ]; then
+  skip "another account's holder: needs root and build/native/hold_port"
+else
+  chmod 755 "$T" && cp "$native_holder" "$T/hold_port"
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$T/hold_port" 47651 > "$T/holder.out" 2>&1 &
+  holder=$!
+  if wait_for grep -qs '^listening' "$T/holder.out"; then
+    WINEDEBUG=+relay timeout 60 wine "$EXE" --portable 2>&1 | grep -a 'user32.MessageBoxW(' > "$T/box"
+    [ ! -e "$log" ] && pass "another account's holder: no window opened" || fail "a window opened on another account's program"
+    if grep -qF 'L"Velorin cannot start: another program is using its address",' "$T/box" && grep -qF 'L"Velorin"' "$T/box"; then
+      pass "another account's holder: the message box tells why"; else fail "message box: $(cat "$T/box")"; fi
+  else
+    fail "the other account's program could not take the address: $(cat "$T/holder.out")"
+  fi
+  kill "$holder"; wait "$holder" 2>/dev/null
+fi
 
 # No browser anywhere: the address goes to the default browser through rundll32, hidden.
 rm -f "$edge/msedge.exe" "$log"
