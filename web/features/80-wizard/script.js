@@ -10,6 +10,7 @@ import { burst } from '../../scripts/look.js';
 import { tickOb } from '../../scripts/onboarding.js';
 import FL from './data/FL.json';
 import WI from './data/WI.json';
+import { COURSES, W_TEXT, answerOf, answerText, cObj, own, questionsOf, wFrom, wizMsg } from './record.js';
 
 // Settings: the partner's website and the greeting of its "message us" link.
 const PARTNER_WEB = 'https://quorvaleglobal.com/';
@@ -17,100 +18,8 @@ const PARTNER_MSG = 'Hello Quorvale Global, I would like more information about 
 // The school's number as dialled at home: a leading 0, grouped 3, 3 and 4 ("077 123 4567").
 const WA_LOCAL = ('0' + CFG.wa.replace(/^94/, '')).replace(/^(\d{3})(\d{3})(\d+)$/, '$1 $2 $3');
 
-// The seven courses in display order. ds is the Sinhala description; an empty fee is given on request.
-const COURSES = [
-  { id: 'IELTS', sym: 'IEL', d: 'Academic or General Training',
-    ds: 'Academic හෝ General Training', fee: 'Rs. 35,000/=' },
-  { id: 'PTE', sym: 'PTE', d: 'Computer-based English test preparation',
-    ds: 'පරිගණකය මත පැවැත්වෙන ඉංග්‍රීසි විභාගය සඳහා සූදානම් වීම', fee: 'Rs. 35,000/=' },
-  { id: 'Spoken English', sym: 'SPE', d: 'Practical speaking, fluency, confidence and everyday communication',
-    ds: 'ප්‍රායෝගිකව කතා කිරීම, චතුර බව, ආත්ම විශ්වාසය සහ එදිනෙදා සන්නිවේදනය', fee: '' },
-  { id: 'EPS-TOPIK', sym: '한국', d: 'Korean language test preparation for the employment system',
-    ds: 'රැකියා ක්‍රමය යටතේ කොරියානු භාෂා විභාගය සඳහා සූදානම් වීම', fee: '' },
-  { id: 'JFT-Basic', sym: '日本', d: 'Japanese language preparation for everyday communication',
-    ds: 'එදිනෙදා සන්නිවේදනය සඳහා ජපන් භාෂා පුහුණුව', fee: '' },
-  { id: 'JLPT N5', sym: 'N5', d: 'Japanese Language Proficiency Test, beginner level',
-    ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, ආරම්භක මට්ටම', fee: '' },
-  { id: 'JLPT N4', sym: 'N4', d: 'Japanese Language Proficiency Test, elementary level',
-    ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, ප්‍රාථමික මට්ටම', fee: '' },
-];
 // The language of a course tag's script, so that the reader picks the right face and voice.
 const SYM_LANG = { 'EPS-TOPIK': 'ko', 'JFT-Basic': 'ja' };
-
-// Option lists shared between courses (ranges with an en dash).
-const LV = ['Beginner', 'Elementary', 'Intermediate', 'Upper-intermediate', 'Advanced', 'Not sure'];
-const FMT = ['Live online classes', 'Recorded lessons', 'Both live and recorded', 'Please advise'];
-const TL4 = ['As soon as possible', '1–3 months', '3–6 months', 'Flexible / not decided'];
-const SES = ['Next available session', 'Later this year', 'Next year', 'Not decided'];
-const SKILLS = ['Listening', 'Speaking', 'Reading', 'Writing'];
-const TEST_TL = ['Within 1 month', '1–3 months', '3–6 months', 'Not decided'];
-
-// A drop-down question (required when req is 1) and a tick-list question.
-function qSel(id, label, options, req) {
-  return req ? { id: id, label: label, type: 'select', options: options, req: 1 } : { id: id, label: label, type: 'select', options: options };
-}
-function qMulti(id, label, options) { return { id: id, label: label, type: 'multi', options: options }; }
-
-// Each course's study-plan questions, in order. An answer is stored under "course.question".
-const DEFS = {
-  'IELTS': [
-    qSel('testType', 'Which IELTS test?', ['Academic', 'General Training', 'Not sure yet'], 1),
-    qSel('target', 'Target overall band score', ['5.0', '5.5', '6.0', '6.5', '7.0', '7.5+', 'Not sure yet'], 1),
-    qSel('current', 'Current English level', LV, 1),
-    qMulti('skills', 'Skills you want to improve', SKILLS),
-    qSel('timeline', 'When do you plan to take the test?', TEST_TL),
-  ],
-  'PTE': [
-    qSel('testType', 'Which PTE test?', ['PTE Academic', 'PTE Academic UKVI', 'PTE Core', 'Not sure yet'], 1),
-    qSel('target', 'Target overall score', ['36–49', '50–58', '59–65', '66–75', '76+', 'Not sure yet'], 1),
-    qSel('current', 'Current English level', LV, 1),
-    qMulti('skills', 'Skills you want to improve', SKILLS),
-    qSel('timeline', 'When do you plan to take the test?', TEST_TL),
-  ],
-  'Spoken English': [
-    qSel('goal', 'Your main speaking goal', ['Speak confidently in everyday situations',
-      'Improve fluency and pronunciation', 'Improve English for work or interviews',
-      'Build English from the basics', 'Improve grammar and vocabulary', 'Need guidance'], 1),
-    qSel('current', 'Your current English level', LV, 1),
-    qMulti('skills', 'What would you like to improve?', ['Speaking confidence', 'Fluency', 'Pronunciation',
-      'Grammar', 'Vocabulary', 'Listening']),
-    qSel('format', 'Preferred class format', FMT),
-    qSel('timeline', 'When would you like to start?', ['As soon as possible', 'Within 1 month', '1–3 months',
-      'Flexible / not decided']),
-  ],
-  'EPS-TOPIK': [
-    qSel('goal', 'Your main goal', ['Prepare for EPS-TOPIK', 'Build Korean basics first',
-      'Improve listening and reading', 'Need guidance'], 1),
-    qSel('level', 'Current Korean level', ['Complete beginner', 'Know the Korean alphabet (Hangul)',
-      'Basic vocabulary and grammar', 'Already studying for EPS-TOPIK', 'Not sure'], 1),
-    qSel('timeline', 'Preferred preparation timeline', TL4),
-    qSel('format', 'Preferred class format', FMT),
-  ],
-  'JFT-Basic': [
-    qSel('goal', 'Your main goal', ['Prepare for JFT-Basic', 'Learn Japanese from the beginning',
-      'Improve everyday Japanese communication', 'Need guidance'], 1),
-    qSel('level', 'Current Japanese level', ['Complete beginner', 'Know some Hiragana / Katakana',
-      'Basic vocabulary and grammar', 'Have studied Japanese before', 'Not sure'], 1),
-    qSel('timeline', 'Preferred preparation timeline', TL4),
-    qSel('format', 'Preferred class format', FMT),
-  ],
-  'JLPT N5': [
-    qSel('goal', 'Your main goal', ['Prepare for JLPT N5', 'Start learning Japanese from zero',
-      'Build vocabulary and grammar', 'Need guidance'], 1),
-    qSel('level', 'Current Japanese level', ['Complete beginner', 'Know some Hiragana / Katakana',
-      'Know basic words', 'Studied Japanese before'], 1),
-    qSel('timeline', 'Which exam session are you aiming for?', SES),
-    qSel('format', 'Preferred class format', FMT),
-  ],
-  'JLPT N4': [
-    qSel('goal', 'Your main goal', ['Prepare for JLPT N4', 'Strengthen N5-level basics first',
-      'Improve grammar and reading', 'Need guidance'], 1),
-    qSel('level', 'Your current Japanese study level', ['Passed JLPT N5', 'Studied N5 but not taken exam',
-      'Know basic Japanese, no exam yet', 'Not sure if ready for N4'], 1),
-    qSel('timeline', 'Which exam session are you aiming for?', SES),
-    qSel('format', 'Preferred class format', FMT),
-  ],
-};
 
 // The Language step's three options: the same nine texts in every wizard language.
 const WLANGS = [
@@ -126,68 +35,37 @@ const PLAN_H = {
 };
 const CONTACT_TIMES = ['Morning', 'Afternoon', 'Evening', 'Any time'];
 
-const W0 = { step: 0, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '' };
-// The record's text fields; a stored one that is not text takes its default.
-const W_TEXT = ['rl', 'course', 'nm', 'wa', 'em', 'pl', 'tm', 'cm'];
-
-function own(o, k) { return Object.prototype.hasOwnProperty.call(o, k); }
-function isRec(x) { return x !== null && typeof x === 'object' && !Array.isArray(x); }
-
-// The wizard state from a stored value, checked by shape. Not a record, or no answers map:
-// the defaults. Otherwise each field of the wrong type takes its default, answers that are
-// neither text nor a list of texts are dropped, the Review step reopens on Your details and an
-// unknown course becomes IELTS. Never throws.
-function wFrom(s) {
-  const w = JSON.parse(JSON.stringify(W0));
-  if (!isRec(s) || !isRec(s.v)) return w;
-  W_TEXT.forEach(k => { if (typeof s[k] === 'string') w[k] = s[k]; });
-  if (Number.isInteger(s.step) && s.step >= 0) w.step = Math.min(s.step, 3);
-  if (!own(DEFS, w.course)) w.course = 'IELTS';
-  Object.keys(s.v).forEach(k => {
-    const a = s.v[k];
-    if (k === '__proto__') return;
-    if (typeof a === 'string') w.v[k] = a;
-    else if (Array.isArray(a)) w.v[k] = a.filter(x => typeof x === 'string');
-  });
-  return w;
-}
-
 let W = wFrom(st('wiz2'));
 
 function saveW() { st('wiz2', W); }
 
 // A wizard text in the wizard language; English when the language or the key has none.
 function WT(k) {
-  const r = own(WI, W.rl) ? WI[W.rl] : null;
-  return r && own(r, k) ? r[k] : WI.English[k];
+  const texts = own(WI, W.rl) ? WI[W.rl] : null;
+  return texts && own(texts, k) ? texts[k] : WI.English[k];
 }
 
-function cObj() { return COURSES.find(c => c.id === W.course) || COURSES[0]; }
-function feeOf(c) { return c.fee || WT('contact'); }
-function feeEn() { return cObj().fee || 'Contact for fee'; }
+function feeOf(course) { return course.fee || WT('contact'); }
 function fLabel(q) {
-  const f = own(FL, W.rl) ? FL[W.rl] : null;
-  return f && own(f, q.id) ? f[q.id] : q.label;
+  const labels = own(FL, W.rl) ? FL[W.rl] : null;
+  return labels && own(labels, q.id) ? labels[q.id] : q.label;
 }
-function qs() { return DEFS[cObj().id]; }
-function ans(q) { return W.v[cObj().id + '.' + q.id]; }
 
 // The shown text of the current course's answer; unanswered reads "Not specified" (en) or ns.
 function valText(q, en) {
-  const a = ans(q);
-  const t = Array.isArray(a) ? a.join(', ') : typeof a === 'string' ? a : '';
-  return t || (en ? 'Not specified' : WT('ns'));
+  return answerText(W, q) || (en ? 'Not specified' : WT('ns'));
 }
 
+// The wizard language's code for the lang attribute.
 function wCode() {
-  const l = WLANGS.find(x => x.rl === W.rl);
-  return l ? l.code : 'en';
+  const option = WLANGS.find(entry => entry.rl === W.rl);
+  return option ? option.code : 'en';
 }
 
 // ---- Drawing ----
 
 function stepBody() {
-  const c = cObj();
+  const c = cObj(W);
   const head = (h, sub) => '<h3 tabindex="-1">' + esc(h) + '</h3><p class="sub">' + esc(sub) + '</p>';
   if (W.step === 0) {
     return head(WT('langTitle'), WT('langSub')) + '<div class="opts-g">' + WLANGS.map(l => {
@@ -209,7 +87,7 @@ function stepBody() {
   }
   if (W.step === 2) {
     const ph = own(PLAN_H, W.rl) ? PLAN_H[W.rl] : PLAN_H.English;
-    return head(ph[0] + c.id + ph[1], WT('planSub')) + '<div class="wgrid">' + qs().map(planField).join('') + '</div>' +
+    return head(ph[0] + c.id + ph[1], WT('planSub')) + '<div class="wgrid">' + questionsOf(W).map(planField).join('') + '</div>' +
       '<div class="feebox"><span><small>' + esc(WT('fee')) + '</small><b>' + esc(feeOf(c)) + '</b></span><small>' +
       esc(WT(c.fee ? 'feeNoteA' : 'feeNoteB')) + '</small></div>';
   }
@@ -234,7 +112,7 @@ function stepBody() {
 
 function planField(q) {
   const req = q.req ? ' *' : '';
-  const a = ans(q);
+  const a = answerOf(W, q);
   if (q.type === 'multi') {
     const list = Array.isArray(a) ? a : [];
     return '<div class="fld full"><label for="wf_' + q.id + '_0" id="wl_' + q.id + '">' + esc(fLabel(q)) + req + '</label>' +
@@ -254,8 +132,8 @@ function planField(q) {
 const WA_GLYPH = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path fill="currentColor" d="M12 2.6a9.4 9.4 0 0 0-8.1 14.2L2.6 21.4l4.7-1.3A9.4 9.4 0 1 0 12 2.6Z"/></svg>';
 
 function reviewBody() {
-  const c = cObj();
-  const rows = [[WT('selCourse'), c.id]].concat(qs().map(q => [fLabel(q), valText(q, false)]), [
+  const c = cObj(W);
+  const rows = [[WT('selCourse'), c.id]].concat(questionsOf(W).map(q => [fLabel(q), valText(q, false)]), [
     [WT('name').replace(/ \*$/, ''), W.nm],
     ['WhatsApp', W.wa],
     [WT('email'), W.em || WT('np')],
@@ -333,7 +211,7 @@ function wGo(n) {
 }
 
 function answered(q) {
-  const a = ans(q);
+  const a = answerOf(W, q);
   return Array.isArray(a) ? a.length > 0 : typeof a === 'string' && a !== '';
 }
 
@@ -341,7 +219,7 @@ function answered(q) {
 function wValid() {
   const m = $('wm');
   if (W.step === 2) {
-    const bad = qs().find(q => q.req && !answered(q));
+    const bad = questionsOf(W).find(q => q.req && !answered(q));
     if (bad) {
       m.textContent = WT('errPlan');
       const f = $('wf_' + bad.id) || $('wf_' + bad.id + '_0');
@@ -367,10 +245,10 @@ function wInput(e) {
     const k = t.getAttribute('data-k');
     if (W_TEXT.indexOf(k) >= 0) W[k] = t.value;
   } else if (t.hasAttribute('data-f')) {
-    W.v[cObj().id + '.' + t.getAttribute('data-f')] = t.value;
+    W.v[cObj(W).id + '.' + t.getAttribute('data-f')] = t.value;
   } else if (t.hasAttribute('data-m')) {
     const id = t.getAttribute('data-m');
-    W.v[cObj().id + '.' + id] = Array.from($('wb').querySelectorAll('input[data-m]'))
+    W.v[cObj(W).id + '.' + id] = Array.from($('wb').querySelectorAll('input[data-m]'))
       .filter(b => b.getAttribute('data-m') === id && b.checked).map(b => b.value);
     const l = t.closest('.chk');
     if (l) l.classList.toggle('on', t.checked);
@@ -406,25 +284,7 @@ function wChoose(o) {
   setTimeout(() => { if (W.step !== from + 1) wGo(from + 1); }, RM ? 0 : 280);
 }
 
-// The registration message: English whatever the wizard language, typed values trimmed.
-function wizMsg() {
-  const c = cObj();
-  const lines = ['QUORVALE GLOBAL — COURSE REGISTRATION', '', 'Preferred language: ' + W.rl, 'Course: ' + c.id];
-  qs().forEach(q => lines.push(q.label + ': ' + valText(q, true)));
-  lines.push('',
-    'Name: ' + W.nm.trim(),
-    'WhatsApp: ' + W.wa.trim(),
-    'Email: ' + (W.em.trim() || 'Not provided'),
-    'District/Country: ' + (W.pl.trim() || 'Not provided'),
-    'Best time to contact: ' + (W.tm || 'Not specified'),
-    'Additional notes: ' + (W.cm.trim() || 'None'),
-    'Course fee displayed: ' + feeEn(),
-    '',
-    'Please contact me with course details and next steps.');
-  return lines.join('\n');
-}
-
-function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(wizMsg()); }
+function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(wizMsg(W)); }
 
 // The send link, before the browser follows it: the address afresh, the onboarding tick, and
 // one sent note a moment later.
@@ -445,7 +305,7 @@ function wCopy() {
   const fail = () => toast('WhatsApp: ' + WA_LOCAL);
   const ok = WT('copy') + ' ✓';
   try {
-    navigator.clipboard.writeText(wizMsg()).then(() => toast(ok), fail);
+    navigator.clipboard.writeText(wizMsg(W)).then(() => toast(ok), fail);
   } catch (e) { fail(); }
 }
 

@@ -8,6 +8,7 @@ import { speak, synth } from '../../scripts/speech.js';
 import { burst } from '../../scripts/look.js';
 import { cur, drawWhenSeen, onLeave } from '../../scripts/router.js';
 import LD from './data/LD.json';
+import { lkey, lmarks, lstate, wodList, wodPick } from './state.js';
 
 LD.fields.forEach(c => { c.g = 'fields'; });
 LD.places.forEach(c => { c.g = 'places'; });
@@ -22,7 +23,6 @@ const IC_OK = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true
 const LQ_MAX = { w: 10, p: 6 };
 const LSEARCH_MAX = 80;
 
-function lkey(m, c, i) { return m + ':' + c + ':' + i; }
 function lcat(id) { return LBYID[id] || ALLCATS[0]; }
 function litems(c, m) { return m === 'p' ? c.p : c.w; }
 function ldone(c, m) {
@@ -32,22 +32,7 @@ function ldone(c, m) {
   return n;
 }
 
-// Stored choices, checked by shape: anything unexpected falls back to the default.
-function lstate() {
-  let s = st('learnState');
-  if (!s || typeof s !== 'object' || Array.isArray(s)) s = {};
-  const rate = typeof s.rate === 'number' || typeof s.rate === 'string' ? Number(s.rate) : NaN;
-  return {
-    mode: s.mode === 'p' ? 'p' : 'w',
-    grp: s.grp === 'places' ? 'places' : 'fields',
-    cat: typeof s.cat === 'string' && s.cat ? s.cat : 'medicine',
-    // The engine takes 0.1 to 10; anything else (0, text, negative) is the normal speed.
-    rate: rate >= 0.1 && rate <= 10 ? rate : 0.92,
-  };
-}
-function lmarks(d) { return d && typeof d === 'object' && !Array.isArray(d) ? d : {}; }
-
-let LS = lstate();
+let LS = lstate(st('learnState'));
 let LDONE = lmarks(st('learned'));
 let LQ = '';
 let LQUIZ = null;
@@ -185,7 +170,7 @@ function renderSearch() {
     + '<p class="ln-q">“' + esc(LQ) + '” · ' + n + '</p></div>';
   $('lbody').innerHTML = n
     ? '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">' + out.join('') + '</div>'
-      + (n > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first 80 are shown. Type a little more to narrow the search.', 'මුල් 80 පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')
+      + (n > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')
     : '<p class="ln-empty">' + tr('No matches. Try another word.', 'ගැළපෙන කිසිවක් හමු වුණේ නැහැ. වෙනත් වචනයකින් සොයා බලන්න.') + '</p>';
 }
 
@@ -376,20 +361,15 @@ function lanswer(btn) {
 let WODS = null;
 
 function renderWod() {
-  if (!WODS) {
-    WODS = [];
-    ALLCATS.forEach(c => c.w.forEach(w => WODS.push([w, c])));
-  }
-  // Days counted in Sri Lanka time (UTC+5:30), whatever the learner's own zone.
-  const day = Math.floor((Date.now() + 19800000) / 86400000);
-  const pick = WODS[((day * 37) % WODS.length + WODS.length) % WODS.length];
+  if (!WODS) WODS = wodList(ALLCATS);
+  const pick = wodPick(WODS, Date.now());
   const box = $('wod');
   if (!box) return;
-  const w = pick[0], c = pick[1];
+  const word = pick[0], topic = pick[1];
   box.innerHTML = '<span class="k">' + tr('Word of the day', 'අද දවසේ වචනය') + '</span>'
-    + '<p class="wod-w"><b>' + esc(w[0]) + '</b><button type="button" class="mini say" data-say="' + esc(w[0]) + '" aria-label="' + tr('Listen', 'අහන්න') + '">' + IC_SAY + '</button></p>'
-    + '<p class="wod-si" lang="si">' + esc(w[1]) + '</p>'
-    + '<p class="wod-t">' + esc(c.en) + ' · <span lang="si">' + esc(c.si) + '</span></p>'
+    + '<p class="wod-w"><b>' + esc(word[0]) + '</b><button type="button" class="mini say" data-say="' + esc(word[0]) + '" aria-label="' + tr('Listen', 'අහන්න') + '">' + IC_SAY + '</button></p>'
+    + '<p class="wod-si" lang="si">' + esc(word[1]) + '</p>'
+    + '<p class="wod-t">' + esc(topic.en) + ' · <span lang="si">' + esc(topic.si) + '</span></p>'
     + '<a class="btn btn-2" href="#learn" data-lmode="w">' + tr('Learn more words', 'තවත් වචන ඉගෙන ගන්න') + ' →</a>';
 }
 

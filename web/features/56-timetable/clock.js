@@ -1,0 +1,89 @@
+// The timetable's arithmetic, free of the page: the Sri Lanka clock, the week's slots, the next
+// class and the countdown's words. Sri Lanka keeps UTC+05:30 all year, whatever zone the
+// computer is set to.
+
+// Weekday names, Monday first: [English, Sinhala].
+export const DAYS = [
+  ['Monday', 'සඳුදා'], ['Tuesday', 'අඟහරුවාදා'], ['Wednesday', 'බදාදා'],
+  ['Thursday', 'බ්‍රහස්පතින්දා'], ['Friday', 'සිකුරාදා'], ['Saturday', 'සෙනසුරාදා'], ['Sunday', 'ඉරිදා'],
+];
+
+// One record per weekly class: day index (0 = Monday), hour and minute in Sri Lanka time.
+export const TT = [
+  { day: 0, hour: 19, minute: 0, title: 'Beginner Talk', level: 'Beginner' },
+  { day: 1, hour: 19, minute: 0, title: 'Confident Conversation', level: 'Intermediate' },
+  { day: 2, hour: 19, minute: 0, title: 'IELTS Speaking', level: 'All levels' },
+  { day: 3, hour: 19, minute: 0, title: 'PTE Speaking', level: 'All levels' },
+  { day: 5, hour: 10, minute: 0, title: 'Professional English', level: 'Advanced' },
+  { day: 6, hour: 10, minute: 0, title: 'Free practice room', level: 'Everyone' },
+];
+
+const WEEK_SECONDS = 604800;
+const SRI_LANKA_OFFSET_MS = 19800000;
+const WEEKDAY_SHORT = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
+
+// The date formatter's options for the Sri Lanka clock (also used to warm the platform's zone data).
+export const SLK_OPTS = {
+  timeZone: 'Asia/Colombo', weekday: 'short', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23',
+};
+
+// Made on first use: building a date formatter is the costly part of reading it.
+let slkFormatter = null;
+
+// The Sri Lanka clock by arithmetic alone, for an engine without zone data.
+export function slkByOffset(at) {
+  const shifted = new Date(at + SRI_LANKA_OFFSET_MS);
+  return { d: (shifted.getUTCDay() + 6) % 7, h: shifted.getUTCHours(), m: shifted.getUTCMinutes(), s: shifted.getUTCSeconds() };
+}
+
+// The Sri Lanka clock at instant t in ms (default now): { d, h, m, s }, d = 0 for Monday.
+export function slk(t) {
+  const at = t === undefined ? Date.now() : t;
+  const reading = { d: -1, h: 0, m: 0, s: 0 };
+  try {
+    if (!slkFormatter) slkFormatter = new Intl.DateTimeFormat('en-GB', SLK_OPTS);
+    slkFormatter.formatToParts(at).forEach(part => {
+      if (part.type === 'weekday') reading.d = WEEKDAY_SHORT.indexOf(part.value);
+      else if (part.type === 'hour') reading.h = +part.value % 24;
+      else if (part.type === 'minute') reading.m = +part.value;
+      else if (part.type === 'second') reading.s = +part.value;
+    });
+  } catch (e) { reading.d = -1; }
+  return reading.d < 0 ? slkByOffset(at) : reading;
+}
+
+// 19:00 -> "7:00 pm", 0:05 -> "12:05 am".
+export function fmtT(h, m) {
+  return (h % 12 || 12) + ':' + String(m).padStart(2, '0') + ' ' + (h < 12 ? 'am' : 'pm');
+}
+
+// The next class from a clock reading (default now): { s: slot, mins, secs }, secs the whole
+// seconds until it starts. A class is next up to and including its first second; of two equal
+// waits the earlier slot of the table wins.
+export function nextSlot(now) {
+  const reading = now || slk();
+  const at = ((reading.d * 24 + reading.h) * 60 + reading.m) * 60 + reading.s;
+  let best = TT[0], wait = Infinity;
+  TT.forEach(slot => {
+    let slotWait = ((slot.day * 24 + slot.hour) * 60 + slot.minute) * 60 - at;
+    if (slotWait < 0) slotWait += WEEK_SECONDS;
+    if (slotWait < wait) { wait = slotWait; best = slot; }
+  });
+  return { s: best, mins: wait / 60, secs: wait };
+}
+
+// The countdown's text for a wait in whole seconds: "in 2d 5h 03m 07s" ("in 5h 03m 07s" under a
+// day), or the same numbers with Sinhala words when code is "si".
+export function countdownText(wait, code) {
+  const days = Math.floor(wait / 86400), hours = Math.floor(wait % 86400 / 3600);
+  const minutes = String(Math.floor(wait % 3600 / 60)).padStart(2, '0'), seconds = String(wait % 60).padStart(2, '0');
+  return code === 'si'
+    ? 'තව ' + (days > 0 ? days + ' දින ' : '') + hours + ' පැය ' + minutes + ' මි. ' + seconds + ' තත්.'
+    : 'in ' + (days > 0 ? days + 'd ' : '') + hours + 'h ' + minutes + 'm ' + seconds + 's';
+}
+
+// The next-class line: "Monday 7:00 pm · Beginner Talk" (the day name in Sinhala when code is "si").
+export function nextLine(slot, code) {
+  const names = DAYS[slot.day];
+  return (code === 'si' ? names[1] : names[0]) + ' ' + fmtT(slot.hour, slot.minute) + ' · ' + slot.title;
+}

@@ -1,0 +1,47 @@
+// The trainer's stored state and day arithmetic, free of the page: item keys, the learner's
+// choices and learned marks checked by shape, and the word of the day for an instant.
+
+// The default speaking rate ("Normal").
+export const NORMAL_RATE = 0.92;
+
+// An item's key: mode, topic id and item index, "w:medicine:0".
+export function lkey(m, c, i) { return m + ':' + c + ':' + i; }
+
+// The learner's choices from a stored value, checked by shape: anything unexpected falls back
+// to the default. Never throws.
+export function lstate(stored) {
+  const choices = stored && typeof stored === 'object' && !Array.isArray(stored) ? stored : {};
+  const rate = typeof choices.rate === 'number' || typeof choices.rate === 'string' ? Number(choices.rate) : NaN;
+  return {
+    mode: choices.mode === 'p' ? 'p' : 'w',
+    grp: choices.grp === 'places' ? 'places' : 'fields',
+    cat: typeof choices.cat === 'string' && choices.cat ? choices.cat : 'medicine',
+    // The engine takes 0.1 to 10; anything else (0, text, negative) is the normal speed.
+    rate: rate >= 0.1 && rate <= 10 ? rate : NORMAL_RATE,
+  };
+}
+
+// The learned marks from a stored value: a record, or else none.
+export function lmarks(stored) { return stored && typeof stored === 'object' && !Array.isArray(stored) ? stored : {}; }
+
+const SRI_LANKA_OFFSET_MS = 19800000;
+const DAY_MS = 86400000;
+// Consecutive days step this far through the word list; it shares no factor with 600, so every
+// word comes round once before any repeats.
+const WOD_STEP = 37;
+
+// The day number in Sri Lanka time (UTC+5:30) of an instant in ms, whatever the learner's zone.
+export function slDay(at) { return Math.floor((at + SRI_LANKA_OFFSET_MS) / DAY_MS); }
+
+// Every word of every topic as [word pair, topic], the topics in the order given.
+export function wodList(cats) {
+  const list = [];
+  cats.forEach(topic => topic.w.forEach(word => list.push([word, topic])));
+  return list;
+}
+
+// The word of the day at an instant: its entry of the list.
+export function wodPick(list, at) {
+  const day = slDay(at);
+  return list[((day * WOD_STEP) % list.length + list.length) % list.length];
+}
