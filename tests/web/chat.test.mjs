@@ -1,5 +1,5 @@
-// Little Dr. Orvend, the chat helper: its answers as one conversation table (typed markup
-// included), the typing pause, Sinhala, the next class, Listen, and the panel: opening and
+// Little Dr. Orvend, the chat helper in the page: one conversation with a reply of each kind
+// (typed markup included; the full table of replies is a node test), the typing pause, Sinhala, the next class, Listen, and the panel: opening and
 // closing, a reply's link on a narrow window, axe over the open panel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -40,89 +40,26 @@ const PHRASE = { q: 'phrase' }, IELTS = { q: 'ielts' };
 
 const N = {
   doesnt: "Use doesn't with he, she and it.",
-  doesNot: 'Use does not with he, she and it.',
-  has: 'Use has with he, she and it.',
-  morning: 'Say this morning, this evening, tonight.',
   lastNight: 'Say last night.',
   pp: 'After have, use the past participle.',
 };
 
-// One conversation: [message typed (or quick reply pressed), expected reply].
+// One conversation through the page: [message typed (or quick reply pressed), expected reply].
+// Every reply and correction is in tests/static/chat-replies.test.mjs; here one of each kind
+// shows the page's bubbles, its addresses, its tip and phrase counters and escaping.
 const TALK = [
-  // greetings: at the start, as a word of its own, in fewer than four words
   ['hello', say(GREET)],
-  ['hi teacher', say(GREET)],
-  ['Good morning!', say(GREET)],
-  ['ආයුබෝවන්', say(GREET)],
-  ['ආයුබෝවන් ගුරුතුමා', say(GREET)],
-  ['hello how are you', ok('Hello how are you.')],
-  ['history is fun', ok('History is fun.')],
-  // the rows in order: books before thanks, fees anywhere, Sinhala keywords inside words
-  ['thank you for the books', books],
   ['how much is it', fees],
-  ['What are the fees?', fees],
-  ['පන්ති ගාස්තු කීයද?', fees],
-  ['Can I download the PDF', books],
+  ['thank you for the books', books],
   ['I want to register', apply],
   ['When is the next class?', null, 'timetable'], // the answer follows the clock
   ['thanks a lot', say(THANKS)],
-  ['ස්තූතියි', say(THANKS)],
   ['pte', say(PTE)],
-  // English keywords are whole words (a plural "s" allowed)
-  ['I feel tired', ok('I feel tired.')],
-  ['I lost my notebook', ok('I lost my notebook.')],
-  ['She is joining us', ok('She is joining us.')],
-  ['This costs too much', fees],
-  // short messages
   ['ok', say(SHORT)],
-  ['yes please', say(SHORT)],
-  ['he dont', fix("He doesn't.", N.doesnt)],
-  // the rules, each with its note
-  ["he don't like tea", fix("He doesn't like tea.", N.doesnt)],
-  ['He don’t eat meat', fix("He doesn't eat meat.", N.doesnt)],
-  ['she do not eat meat', fix('She does not eat meat.', N.doesNot)],
-  ['it have four legs', fix('It has four legs.', N.has)],
-  ['We will discuss about the plan', fix('We will discuss the plan.', 'We discuss something. No about after discuss.')],
-  ['can you borrow me your pen', fix('Can you lend me your pen?', 'You borrow FROM someone. You lend TO someone.')],
-  ['I was busy today morning and today evening', fix('I was busy this morning and this evening.', N.morning, N.morning)],
-  ['see you today night', fix('See you tonight.', 'Say tonight.')],
   ['i have went to kandy yesterday night', fix('I have gone to kandy last night.', N.lastNight, N.pp)],
-  ["I didn't went to school", fix("I didn't go to school.", "After did or didn't, use the base verb.")],
-  ['She did not saw me', fix('She did not see me.', "After did or didn't, use the base verb.")],
-  ['He is one of my friend', fix('He is one of my friends.', 'After one of my, use a plural noun.')],
-  ['kindly revert back', fix('Kindly reply.', 'Revert back is not used this way. Say reply or get back to you.')],
-  ['kindly revert soon', fix('Please reply soon.', 'Say please reply or please get back to me.')],
-  ['I am having two cars', fix('I have two cars.', 'For things you own, use I have, not I am having.')],
-  ['they is my friends', fix('They are my friends.', 'Use am with I, and are with you, we and they.')],
-  ['i is happy today', fix('I am happy today.', 'Use am with I, and are with you, we and they.')],
-  ['i am agree with you', fix('I agree with you.', 'Agree is a verb. Say I agree.')],
-  ['this one is more better', fix('This one is better.', 'Better already means more good.')],
-  ['my cousin brother lives in colombo', fix('My cousin lives in colombo.', 'In English, just say cousin.')],
-  ['what is your good name', fix('What is your name?', 'Say what is your name or may I have your name.')],
-  ['please explain me the answer', fix('Please explain to me the answer.', 'Say explain to me or explain it to me.')],
-  ['she is married with a doctor', fix('She is married to a doctor.', 'You are married to someone.')],
-  ['many peoples came', fix('Many people came.', 'People is already plural.')],
-  ['I did it my self', fix('I did it myself.', 'Myself is one word.')],
-  ['i am waiting since morning', fix('I have been waiting since morning.', 'With since, use the present perfect continuous.')],
-  ['please do the needful', fix('Please do what is needed.', 'Say please do what is needed or please take care of it.')],
-  ['i have ate rice', fix('I have eaten rice.', N.pp)],
-  ['where you are going', fix('Where are you going?', 'In questions, put are before you.')],
-  ['they are same to same', fix('They are exactly the same.', 'Say exactly the same.')],
-  ['can we prepone the meeting', fix('Can we bring forward the meeting?', 'Say bring the meeting forward.')],
-  // right as they stand: no "has" after an auxiliary, no "I have" for what one is doing
-  ['Does she have a pen?', ok('Does she have a pen?')],
-  ['can he have some water', ok('Can he have some water?')],
-  ["Why doesn't he have a car", ok("Why doesn't he have a car?")],
-  ['I am having a great time', ok('I am having a great time.')],
-  // capitals and the final mark
   ['I like tea', ok('I like tea.')],
-  ["i think i'm ready", ok("I think I'm ready.")],
-  ['Do your homework', ok('Do your homework.')],
-  ['do you like tea', ok('Do you like tea?')],
-  ['Wow, it works!', ok('Wow, it works!')],
-  // IELTS tips: the word alone asks, a six-word message is a sentence; the ninth tip is the first
+  // IELTS tips: the word alone asks; tips go round in order, the ninth is the first
   ['ielts', tip(0)],
-  ['I want to pass the IELTS', ok('I want to pass the IELTS.')],
   ...[1, 2, 3, 4, 5, 6, 7, 0].map(i => [IELTS, tip(i)]),
   // typed markup is text: in the learner's bubble, the struck sentence, the correction and Listen
   ['<img src=x onerror="window.hacked=1"> he don\'t "care"', fix('<img src=x onerror="window.hacked=1"> he doesn\'t "care".', N.doesnt)],
