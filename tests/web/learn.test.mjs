@@ -1,5 +1,6 @@
-// The vocabulary and phrase trainer: stored choices and marks (defaults, corrupt values, two
-// windows), search, learned marks, the quiz, play-all, the word of the day and the home cards.
+// The vocabulary and phrase trainer: stored choices and marks as the view shows them (their
+// shape checks are a node test), two windows, search, learned marks, the quiz, play-all, the
+// word of the day and the home cards.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -43,9 +44,9 @@ test('first visit, stored choices and corrupt stored state', async () => {
     // a topic of the other group opens the first topic of the stored group
     ['{"grp":"places","cat":"medicine"}', { ...D, grp: 'places', chip: 'Kitchen' }],
     ['{"grp":"places","cat":"nowhere","rate":0}', { ...D, grp: 'places', chip: 'Kitchen' }],
+    // every other shape: tests/static/learn-state.test.mjs
     ['{"mode":"x","grp":"elsewhere","cat":"","rate":"fast"}', D],
-    ['{"cat":7,"rate":-2}', D],
-    ['"p"', D], ['[1,2]', D], ['42', D], ['null', D], ['not json', D],
+    ['not json', D],
   ];
   for (const [value, want] of cases) {
     const { page, context, errors } = await openPage(b.browser, {
@@ -72,7 +73,8 @@ test('first visit, stored choices and corrupt stored state', async () => {
 
 test('stored marks are checked by shape; marks of unknown items are ignored, new marks are kept', async () => {
   const cases = [
-    ['[1,2]', 0], ['5', 0], ['"w:medicine:0"', 0], ['null', 0],
+    // every other shape: tests/static/learn-state.test.mjs
+    ['[1,2]', 0],
     ['{"w:medicine:0":1,"w:medicine:99":1,"w:nowhere:1":1,"junk":1,"w:medicine:2":0}', 1],
   ];
   for (const [value, already] of cases) {
@@ -389,6 +391,7 @@ test('"Listen to all", "Stop" and at once "Listen to all" play the list once, in
 
 test('the word of the day changes at midnight in Sri Lanka, whatever the learner\'s time zone', async () => {
   const { page, context, errors } = await openPage(b.browser, { storage: EN, clock: true, timezoneId: 'America/Los_Angeles' });
+  // The day's arithmetic around midnight: tests/static/learn-state.test.mjs.
   const cases = [
     ['2026-01-01T18:29:59Z', 'apologize', 'Customer Service'],
     ['2026-01-01T18:30:00Z', 'spicy', 'Cooking & Catering'],

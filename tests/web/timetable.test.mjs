@@ -1,5 +1,5 @@
-// Class timetable on a computer far from Sri Lanka: the next class and its countdown around the
-// start of a class, a day without classes and the week's end; the today mark; Sinhala words;
+// Class timetable on a computer far from Sri Lanka, as the page draws it: the next class and its
+// countdown on a day without classes and at the week's end; the today mark; Sinhala words;
 // a countdown that falls by exactly one second per tick when timers run late or early; the
 // today mark moving on at midnight; the clock warmed while the page is idle.
 import { test, before, after } from 'node:test';
@@ -43,14 +43,12 @@ const secs = cd => {
   return ((+(m[1] || 0) * 24 + +m[2]) * 60 + +m[3]) * 60 + +m[4];
 };
 
+// The arithmetic around a class's first second, the week's end and in other zones is a node
+// test (tests/static/timetable-clock.test.mjs); here the page draws it.
 const CASES = [
   // Sri Lanka time, next class line, countdown, today's index
-  ['2025-03-03T18:59:30', 'Monday 7:00 pm · Beginner Talk', 'in 0h 00m 30s', 0],
-  ['2025-03-03T19:00:00', 'Monday 7:00 pm · Beginner Talk', 'in 0h 00m 00s', 0],
-  ['2025-03-03T19:00:01', 'Tuesday 7:00 pm · Confident Conversation', 'in 23h 59m 59s', 0],
   ['2025-03-07T12:00:00', 'Saturday 10:00 am · Professional English', 'in 22h 00m 00s', 4],
   ['2025-03-09T10:00:01', 'Monday 7:00 pm · Beginner Talk', 'in 1d 8h 59m 59s', 6],
-  ['2025-03-08T23:59:59', 'Sunday 10:00 am · Free practice room', 'in 10h 00m 01s', 5],
 ];
 
 test('next class, countdown and today in Sri Lanka time on a computer in Los Angeles', async () => {
@@ -72,18 +70,6 @@ test('next class, countdown and today in Sri Lanka time on a computer in Los Ang
     assert.deepEqual(errors, [], at);
     await context.close();
   }
-});
-
-test('every time zone shows what Sri Lanka shows at the same instant', async () => {
-  const seen = [];
-  for (const timezoneId of ['Asia/Colombo', 'Pacific/Kiritimati', 'Pacific/Pago_Pago', 'Europe/London']) {
-    const { page, context } = await openAt('2025-03-07T04:15:09', { timezoneId });
-    seen.push(await view(page));
-    await context.close();
-  }
-  assert.equal(seen[0].today, 4);
-  assert.equal(seen[0].cd, 'in 1d 5h 44m 51s');
-  seen.slice(1).forEach(s => assert.deepEqual(s, seen[0]));
 });
 
 test('on a Sinhala page day names, today, no class and the countdown words are Sinhala', async () => {

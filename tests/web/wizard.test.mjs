@@ -1,10 +1,12 @@
-// Registration wizard: first start, moves and their checks, answers as stored, the message and
-// its link, loading repairs (also of records that are not the right shape), language coupling.
+// Registration wizard: first start, moves and their checks, answers as stored, the send link
+// carrying the message of the stored record, loading a repaired record, language coupling.
+// The record's repair and the message byte for byte: tests/static/wizard-record.test.mjs.
 // Fees, sending, copying and other windows: wizard-send.test.mjs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage } from './lib.mjs';
 import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
+import { wizMsg } from '../../web/features/80-wizard/record.js';
 
 const EN = { vel_lang: '"en"' };
 
@@ -138,14 +140,11 @@ test('a complete IELTS registration: ticks in option order, review as stored, th
     ['WhatsApp', ' 077 123 4567  '], ['Email address (optional)', 'Not provided'],
     ['District / current country', 'Not provided'], ['Best time to contact you', 'Evening'],
     ['Anything else you would like us to know? (optional)', 'None'], ['Course fee', 'Rs. 35,000/=']]);
-  const expected = [
-    'QUORVALE GLOBAL — COURSE REGISTRATION', '', 'Preferred language: English', 'Course: IELTS',
-    'Which IELTS test?: Academic', 'Target overall band score: 6.5', 'Current English level: Intermediate',
-    'Skills you want to improve: Speaking, Writing', 'When do you plan to take the test?: Not specified', '',
-    'Name: Nimali Perera', 'WhatsApp: 077 123 4567', 'Email: Not provided', 'District/Country: Not provided',
-    'Best time to contact: Evening', 'Additional notes: None', 'Course fee displayed: Rs. 35,000/=', '',
-    'Please contact me with course details and next steps.'].join('\n');
-  assert.equal(await linkMsg(page), expected);
+  // The link carries the message of the record as stored (its text: the node test).
+  const stored = await W(page);
+  assert.deepEqual([stored.nm, stored.wa, stored.tm, stored.v['IELTS.target']], ['  Nimali Perera ', ' 077 123 4567  ', 'Evening', '6.5']);
+  assert.equal(await linkMsg(page), wizMsg(stored));
+  assert.ok((await linkMsg(page)).includes('\nName: Nimali Perera\nWhatsApp: 077 123 4567\n'));
   const s = await W(page);
   assert.equal(s.v['PTE.current'], 'Beginner');
   assert.equal(s.nm, '  Nimali Perera ');
@@ -163,12 +162,9 @@ test('notes keep their line breaks and an empty tick list reads Not specified', 
   const r = Object.fromEntries(await review(page));
   assert.equal(r['What would you like to improve?'], 'Not specified');
   assert.equal(r['Email address (optional)'], ' a@b.lk ');
-  const msg = (await linkMsg(page)).split('\n');
-  assert.deepEqual(msg.slice(4, 9), ['Your main speaking goal: Need guidance', 'Your current English level: Advanced',
-    'What would you like to improve?: Not specified', 'Preferred class format: Not specified', 'When would you like to start?: Not specified']);
-  assert.deepEqual(msg.slice(12, 17), ['Email: a@b.lk', 'District/Country: Jaffna', 'Best time to contact: Not specified',
-    'Additional notes: First line', 'second line']);
-  assert.equal(msg.length, 20);
+  const msg = await linkMsg(page);
+  assert.equal(msg, wizMsg(await W(page)));
+  assert.ok(msg.includes('\nAdditional notes: First line\nsecond line\n'), msg);
   await context.close();
 });
 
@@ -185,21 +181,12 @@ test('reloading on Review reopens Your details, which checks again', async () =>
   await context.close();
 });
 
-test('stored records are checked by shape: unknown course, missing answers map, fields of the wrong type', async () => {
+test('a stored record is loaded repaired: unknown course, no answers map, not JSON', async () => {
   const cases = [
-    // [stored, step shown, course, what else must hold]
+    // [stored, step shown, course, what else must hold]; every shape: tests/static/wizard-record.test.mjs
     [state(2, { course: 'French', v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' }), 2, 'IELTS',
       s => s.nm === 'Ravi' && s.v['PTE.target'] === '76+' && s.v['IELTS.testType'] === 'General Training'],
     [JSON.stringify({ step: 3, rl: 'Tamil', nm: 'X' }), 0, 'IELTS', s => s.rl === 'English' && s.nm === ''],
-    [JSON.stringify({ step: 3, v: [] }), 0, 'IELTS', s => s.nm === ''],
-    [JSON.stringify({ step: 3, v: {} }), 3, 'IELTS', s => s.nm === '' && s.rl === 'English'],
-    [JSON.stringify({ step: '2', rl: 5, course: null, v: { 'IELTS.skills': [1, 'Reading', null], 'IELTS.target': 7 }, nm: 7, wa: {}, em: [], tm: true, cm: null }),
-      0, 'IELTS', s => s.nm === '' && s.wa === '' && s.cm === '' && s.rl === 'English' &&
-        JSON.stringify(s.v) === '{"IELTS.skills":["Reading"]}'],
-    [JSON.stringify({ step: -1, v: {} }), 0, 'IELTS', () => true],
-    [JSON.stringify({ step: 2.5, v: {}, course: 'JLPT N4' }), 0, 'JLPT N4', () => true],
-    ['[1,2]', 0, 'IELTS', () => true],
-    ['"text"', 0, 'IELTS', () => true],
     ['{broken', 0, 'IELTS', () => true],
   ];
   for (const [stored, step, course, more] of cases) {

@@ -1,0 +1,63 @@
+// The trainer's stored state and the word of the day: choices and marks checked by shape
+// (nothing throws), item keys, and the day's word in Sri Lanka time whatever the zone.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { lkey, lmarks, lstate, slDay, wodList, wodPick } from '../../web/features/88-learn/state.js';
+import { table } from './lib.mjs';
+
+const LD = table('88-learn', 'LD');
+const ALLCATS = LD.fields.concat(LD.places);
+
+test('stored choices are checked by shape: anything unexpected falls back to its default', () => {
+  const D = { mode: 'w', grp: 'fields', cat: 'medicine', rate: 0.92 };
+  const cases = [
+    // [stored value, the choices it gives]
+    [null, D], [undefined, D], ['p', D], [[1, 2], D], [42, D], [true, D],
+    [{ mode: 'p', grp: 'places', cat: 'bank', rate: 0.62 }, { mode: 'p', grp: 'places', cat: 'bank', rate: 0.62 }],
+    // the topic id is kept as stored: the view resolves one of the other group or none
+    [{ grp: 'places', cat: 'medicine' }, { ...D, grp: 'places', cat: 'medicine' }],
+    [{ grp: 'places', cat: 'nowhere', rate: 0 }, { ...D, grp: 'places', cat: 'nowhere' }],
+    [{ mode: 'x', grp: 'elsewhere', cat: '', rate: 'fast' }, D],
+    [{ mode: 'P', grp: 'Places', cat: 7, rate: -2 }, D],
+    [{ cat: ['bank'], rate: null }, D],
+    // a rate as text or number within what the engine takes; outside it, the normal speed
+    [{ rate: '0.62' }, { ...D, rate: 0.62 }],
+    [{ rate: 0.1 }, { ...D, rate: 0.1 }], [{ rate: 10 }, { ...D, rate: 10 }],
+    [{ rate: 0.09 }, D], [{ rate: 11 }, D], [{ rate: Infinity }, D], [{ rate: '' }, D], [{ rate: true }, D],
+  ];
+  for (const [stored, want] of cases) assert.deepEqual(lstate(stored), want, JSON.stringify(stored));
+  // exactly the four fields, whatever else was stored
+  assert.deepEqual(Object.keys(lstate({ mode: 'p', extra: 1, __proto__: { cat: 'bank' } })), ['mode', 'grp', 'cat', 'rate']);
+});
+
+test('stored marks: a record is kept as it is, anything else is no marks', () => {
+  const marks = { 'w:medicine:0': 1, 'w:medicine:99': 1, junk: 1 };
+  assert.equal(lmarks(marks), marks);
+  for (const stored of [null, undefined, [1, 2], 5, 'w:medicine:0', true]) assert.deepEqual(lmarks(stored), {}, String(stored));
+});
+
+test('item keys: mode, topic id and index', () => {
+  assert.equal(lkey('w', 'medicine', 0), 'w:medicine:0');
+  assert.equal(lkey('p', 'kitchen', 5), 'p:kitchen:5');
+});
+
+test('the word of the day: 600 words in table order, a new one at midnight in Sri Lanka', () => {
+  const list = wodList(ALLCATS);
+  assert.equal(list.length, 600);
+  assert.deepEqual([list[0][0][0], list[0][1].id, list[599][1].id], ['doctor', 'medicine', 'embassy']);
+  const word = at => { const [pair, topic] = wodPick(list, Date.parse(at)); return [pair[0], topic.id]; };
+  // 1 January 2026 in Sri Lanka is day 20454, entry 198; the next day entry 235.
+  assert.equal(slDay(Date.parse('2026-01-01T12:00:00+05:30')), 20454);
+  assert.deepEqual(word('2026-01-01T00:00:00+05:30'), ['apologize', 'customer']);
+  assert.deepEqual(word('2026-01-01T18:29:59.999Z'), ['apologize', 'customer']);
+  assert.deepEqual(word('2026-01-01T18:30:00Z'), ['spicy', 'catering']);
+  // The learner's own zone plays no part: the instant alone decides.
+  assert.deepEqual(word('2026-01-01T10:29:59-08:00'), ['apologize', 'customer']);
+  assert.deepEqual(word('2026-01-01T10:30:00-08:00'), ['spicy', 'catering']);
+  // 600 days in a row show every word once.
+  const start = Date.parse('2026-01-01T06:00:00Z');
+  const seen = new Set(Array.from({ length: 600 }, (_, day) => wodPick(list, start + day * 86400000)));
+  assert.equal(seen.size, 600);
+  // Before 1970 the day number is negative, and still picks a word.
+  assert.ok(wodPick(list, Date.parse('1960-05-01T00:00:00Z')));
+});

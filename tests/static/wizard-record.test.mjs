@@ -1,0 +1,106 @@
+// The registration wizard's record and message: stored values repaired by shape (nothing
+// throws), and the message byte for byte for a full and a minimal record.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { COURSES, DEFS, W0, wFrom, wizMsg } from '../../web/features/80-wizard/record.js';
+
+const record = extra => ({ ...structuredClone(W0), ...extra });
+
+test('stored values are checked by shape: defaults for what is not a record, field by field otherwise', () => {
+  const cases = [
+    // [stored value, the record it gives]
+    [null, W0], [undefined, W0], ['text', W0], [42, W0], [[1, 2], W0], [true, W0],
+    // no answers map, or one that is not a record: all defaults, the other fields dropped
+    [{ step: 3, rl: 'Tamil', nm: 'X' }, W0],
+    [{ step: 3, v: [] }, W0],
+    [{ step: 3, v: null, nm: 'X' }, W0],
+    [{ step: 3, v: {} }, record({ step: 3 })],
+    // the Review step reopens on Your details; a step that is not a whole number >= 0 is 0
+    [{ step: 4, v: {} }, record({ step: 3 })],
+    [{ step: 99, v: {} }, record({ step: 3 })],
+    [{ step: -1, v: {} }, W0],
+    [{ step: 2.5, v: {} }, W0],
+    [{ step: '2', v: {} }, W0],
+    // an unknown course is IELTS; the other course's answers stay
+    [{ step: 2, course: 'French', v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' },
+      record({ step: 2, v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' })],
+    [{ course: 'constructor', v: {} }, W0],
+    [{ course: 'JLPT N4', v: {} }, record({ course: 'JLPT N4' })],
+    // fields of the wrong type take their defaults; answers keep only texts
+    [{ step: '2', rl: 5, course: null, v: { 'IELTS.skills': [1, 'Reading', null], 'IELTS.target': 7, 'IELTS.x': {} },
+      nm: 7, wa: {}, em: [], tm: true, cm: null }, record({ v: { 'IELTS.skills': ['Reading'] } })],
+    // typed values as stored, spaces and line breaks included; a foreign field is dropped
+    [{ rl: 'Sinhala', nm: '  Nimali ', cm: '\nA\nB ', tm: 'Evening', extra: 'x', v: {} },
+      record({ rl: 'Sinhala', nm: '  Nimali ', cm: '\nA\nB ', tm: 'Evening' })],
+  ];
+  for (const [stored, want] of cases) assert.deepEqual(wFrom(stored), want, JSON.stringify(stored));
+});
+
+test('a stored "__proto__" answer pollutes nothing, and the defaults are never shared', () => {
+  const stored = JSON.parse('{"v":{"__proto__":{"polluted":"yes"},"IELTS.target":"6.5"}}');
+  const state = wFrom(stored);
+  assert.deepEqual(state.v, { 'IELTS.target': '6.5' });
+  assert.equal({}.polluted, undefined);
+  assert.equal(Object.getPrototypeOf(state.v), Object.prototype);
+  wFrom(null).v.x = 'changed';
+  assert.deepEqual(wFrom(null).v, {});
+  assert.deepEqual(W0.v, {});
+});
+
+test('the full IELTS registration: nineteen lines, trimmed, ticks in option order', () => {
+  const state = record({
+    step: 4, nm: '  Nimali Perera ', wa: ' 077 123 4567  ', tm: 'Evening',
+    v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Intermediate',
+      'IELTS.skills': ['Speaking', 'Writing'], 'PTE.current': 'Beginner' },
+  });
+  assert.equal(wizMsg(state), 'QUORVALE GLOBAL \u2014 COURSE REGISTRATION\n\nPreferred language: English\nCourse: IELTS\n' +
+    'Which IELTS test?: Academic\nTarget overall band score: 6.5\nCurrent English level: Intermediate\n' +
+    'Skills you want to improve: Speaking, Writing\nWhen do you plan to take the test?: Not specified\n\n' +
+    'Name: Nimali Perera\nWhatsApp: 077 123 4567\nEmail: Not provided\nDistrict/Country: Not provided\n' +
+    'Best time to contact: Evening\nAdditional notes: None\nCourse fee displayed: Rs. 35,000/=\n\n' +
+    'Please contact me with course details and next steps.');
+});
+
+test('a minimal record: every default text, the fee on request in English from any wizard language', () => {
+  const want = course => ['QUORVALE GLOBAL \u2014 COURSE REGISTRATION', '', 'Preferred language: Tamil', 'Course: ' + course,
+    ...DEFS[course].map(q => q.label + ': Not specified'), '', 'Name: ', 'WhatsApp: ', 'Email: Not provided',
+    'District/Country: Not provided', 'Best time to contact: Not specified', 'Additional notes: None',
+    'Course fee displayed: ' + (COURSES.find(c => c.id === course).fee || 'Contact for fee'), '',
+    'Please contact me with course details and next steps.'].join('\n');
+  for (const course of Object.keys(DEFS)) {
+    const message = wizMsg(record({ rl: 'Tamil', course, nm: '   ', em: ' ', pl: '\t', cm: ' \n ' }));
+    assert.equal(message, want(course), course);
+    assert.ok(!message.endsWith('\n'));
+  }
+  assert.match(wizMsg(record({ rl: 'Sinhala', course: 'Spoken English' })), /\nCourse fee displayed: Contact for fee\n/);
+  // The record as defaulted from nothing gives a message too.
+  assert.equal(wizMsg(wFrom(null)).split('\n').length, 19);
+});
+
+test('answers as the message prints them: only the current course, empty lists and texts unanswered, notes keep line breaks', () => {
+  const state = record({
+    course: 'Spoken English', nm: 'A', wa: '1', em: ' a@b.lk ', pl: ' Jaffna', cm: '\nFirst line\nsecond line  ',
+    v: { 'Spoken English.goal': 'Need guidance', 'Spoken English.current': 'Advanced', 'Spoken English.skills': [],
+      'Spoken English.format': '', 'IELTS.testType': 'Academic' },
+  });
+  const lines = wizMsg(state).split('\n');
+  assert.deepEqual(lines.slice(2, 9), ['Preferred language: English', 'Course: Spoken English',
+    'Your main speaking goal: Need guidance', 'Your current English level: Advanced',
+    'What would you like to improve?: Not specified', 'Preferred class format: Not specified',
+    'When would you like to start?: Not specified']);
+  assert.deepEqual(lines.slice(12, 17), ['Email: a@b.lk', 'District/Country: Jaffna', 'Best time to contact: Not specified',
+    'Additional notes: First line', 'second line']);
+  assert.equal(lines.length, 20);
+  assert.ok(!lines.some(l => l.includes('Academic')));
+});
+
+test('the course table and its questions: seven courses, the required ones first, en dashes in ranges', () => {
+  assert.deepEqual(COURSES.map(c => c.id), Object.keys(DEFS));
+  assert.deepEqual(COURSES.map(c => c.fee), ['Rs. 35,000/=', 'Rs. 35,000/=', '', '', '', '', '']);
+  for (const [course, questions] of Object.entries(DEFS)) {
+    const required = questions.map(q => !!q.req);
+    assert.deepEqual(required, [...required].sort().reverse(), course);
+    assert.ok(required[0] && required[1], course);
+    for (const q of questions) assert.ok(q.options.every(o => !/\d-\d/.test(o)), course + ' ' + q.id);
+  }
+});
