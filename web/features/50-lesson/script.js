@@ -49,8 +49,8 @@ function renderPhrases() {
   const said = { n: name === '___' ? LESSON_NAME : name, c: city === '___' ? LESSON_CITY : city };
   const shown = { n: esc(name), c: esc(city) };
   box.innerHTML = PH.map(row => {
-    const html = row[0].replace(/<u data-f="([nc])">___<\/u>/g, (m, f) => '<u data-f="' + f + '">' + shown[f] + '</u>');
-    const spoken = row[2].replace(/\{([nc])\}/g, (m, f) => said[f]);
+    const html = row[0].replace(/<u data-f="([nc])">___<\/u>/g, (slot, field) => '<u data-f="' + field + '">' + shown[field] + '</u>');
+    const spoken = row[2].replace(/\{([nc])\}/g, (slot, field) => said[field]);
     return '<div class="ph"><div><p class="en">' + html + '</p><p class="si" lang="si">' + esc(row[1]) + '</p></div>'
       + '<button type="button" class="play" data-say="' + esc(spoken) + '" aria-label="' + esc('Play: ' + spoken) + '">'
       + IC_PLAY + '</button></div>';
@@ -60,24 +60,24 @@ function renderPhrases() {
 function buildLessonQuiz() {
   const box = $('quiz');
   if (!box) return;
-  box.innerHTML = Q.map((q, k) => '<div class="q"><b>' + (k + 1) + '. ' + esc(q[0]) + '</b><div class="opts">'
-    + q[1].map((o, i) => '<button type="button" data-q="' + k + '" data-o="' + i + '">' + esc(o) + '</button>').join('')
+  box.innerHTML = Q.map((question, number) => '<div class="q"><b>' + (number + 1) + '. ' + esc(question[0]) + '</b><div class="opts">'
+    + question[1].map((option, index) => '<button type="button" data-q="' + number + '" data-o="' + index + '">' + esc(option) + '</button>').join('')
     + '</div><p class="fb" aria-live="polite"></p></div>').join('');
 }
 
 function answerLesson(btn) {
-  const k = Number(btn.getAttribute('data-q')), o = Number(btn.getAttribute('data-o'));
-  const q = Q[k];
+  const number = Number(btn.getAttribute('data-q')), picked = Number(btn.getAttribute('data-o'));
+  const question = Q[number];
   const block = btn.closest('.q');
-  if (!q || !block) return;
-  const right = o === q[2];
-  block.querySelectorAll('[data-o]').forEach(b => b.classList.remove('no'));
+  if (!question || !block) return;
+  const right = picked === question[2];
+  block.querySelectorAll('[data-o]').forEach(option => option.classList.remove('no'));
   btn.classList.add(right ? 'ok' : 'no');
-  const fb = block.querySelector('.fb');
-  fb.className = 'fb ' + (right ? 'ok' : 'no');
-  fb.textContent = right ? tr('Correct, well done!', 'නිවැරදියි, ඉතා හොඳයි!') : tr('Not quite. Try again.', 'තව ටිකයි. ආයෙත් උත්සාහ කරන්න.');
-  if (!right || got[k]) return;
-  got[k] = true;
+  const feedback = block.querySelector('.fb');
+  feedback.className = 'fb ' + (right ? 'ok' : 'no');
+  feedback.textContent = right ? tr('Correct, well done!', 'නිවැරදියි, ඉතා හොඳයි!') : tr('Not quite. Try again.', 'තව ටිකයි. ආයෙත් උත්සාහ කරන්න.');
+  if (!right || got[number]) return;
+  got[number] = true;
   const score = got.filter(Boolean).length;
   $('sc').textContent = String(score);
   burst(btn);
@@ -89,8 +89,8 @@ function answerLesson(btn) {
 
 if ($('quiz')) {
   $('quiz').addEventListener('click', e => {
-    const b = e.target.closest('button[data-q]');
-    if (b) answerLesson(b);
+    const button = e.target.closest('button[data-q]');
+    if (button) answerLesson(button);
   });
 }
 ['yn', 'yc'].forEach(id => { if ($(id)) $(id).addEventListener('input', renderPhrases); });

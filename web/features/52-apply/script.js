@@ -53,9 +53,9 @@ function selectText(el) {
   try {
     const range = document.createRange();
     range.selectNodeContents(el);
-    const sel = window.getSelection();
-    sel.removeAllRanges();
-    sel.addRange(range);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
     toast(tr('Selected. Press copy on your keyboard.', 'තෝරාගත්තා. දැන් යතුරුපුවරුවෙන් පිටපත් කරන්න.'));
   } catch (e) { /* nothing left to offer */ }
 }
@@ -65,24 +65,24 @@ if (FORM) {
   FORM.addEventListener('input', up);
   FORM.addEventListener('submit', e => e.preventDefault());
   FORM.addEventListener('click', e => {
-    const a = e.target.closest('#sw, #se');
-    if (!a) return;
+    const link = e.target.closest('#sw, #se');
+    if (!link) return;
     if (!okForm()) {
       e.preventDefault();
       return;
     }
     up();
-    if (a.id === 'sw') tickOb('sendApplication');
+    if (link.id === 'sw') tickOb('sendApplication');
   });
 }
 up();
 
 // Copy buttons anywhere in the page: the clipboard, else the text beside the button selected.
 document.addEventListener('click', e => {
-  const b = e.target.closest('[data-copy]');
-  if (!b) return;
-  const text = b.getAttribute('data-copy');
-  const fallback = () => selectText(b.previousElementSibling);
+  const button = e.target.closest('[data-copy]');
+  if (!button) return;
+  const text = button.getAttribute('data-copy');
+  const fallback = () => selectText(button.previousElementSibling);
   try {
     navigator.clipboard.writeText(text).then(() => toast(tr('Copied: ', 'පිටපත් කළා: ') + text), fallback);
   } catch (err) {

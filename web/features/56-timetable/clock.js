@@ -36,9 +36,9 @@ export function slkByOffset(at) {
   return { d: (shifted.getUTCDay() + 6) % 7, h: shifted.getUTCHours(), m: shifted.getUTCMinutes(), s: shifted.getUTCSeconds() };
 }
 
-// The Sri Lanka clock at instant t in ms (default now): { d, h, m, s }, d = 0 for Monday.
-export function slk(t) {
-  const at = t === undefined ? Date.now() : t;
+// The Sri Lanka clock at an instant in ms (default now): { d, h, m, s }, d = 0 for Monday.
+export function slk(instant) {
+  const at = instant === undefined ? Date.now() : instant;
   const reading = { d: -1, h: 0, m: 0, s: 0 };
   try {
     if (!slkFormatter) slkFormatter = new Intl.DateTimeFormat('en-GB', SLK_OPTS);

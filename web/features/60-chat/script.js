@@ -119,8 +119,8 @@ function openBot() {
 function closeBot(refocus) {
   BOT.hidden = true;
   FAB.hidden = false;
-  const to = refocus && botFrom && botFrom.isConnected && botFrom.getClientRects().length ? botFrom : null;
-  if (to) to.focus({ preventScroll: true });
+  const returnTo = refocus && botFrom && botFrom.isConnected && botFrom.getClientRects().length ? botFrom : null;
+  if (returnTo) returnTo.focus({ preventScroll: true });
   else if (refocus) document.querySelector('.fab-bot').focus({ preventScroll: true });
 }
 

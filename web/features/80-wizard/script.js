@@ -40,20 +40,20 @@ let W = wFrom(st('wiz2'));
 function saveW() { st('wiz2', W); }
 
 // A wizard text in the wizard language; English when the language or the key has none.
-function WT(k) {
+function WT(key) {
   const texts = own(WI, W.rl) ? WI[W.rl] : null;
-  return texts && own(texts, k) ? texts[k] : WI.English[k];
+  return texts && own(texts, key) ? texts[key] : WI.English[key];
 }
 
 function feeOf(course) { return course.fee || WT('contact'); }
-function fLabel(q) {
+function fLabel(question) {
   const labels = own(FL, W.rl) ? FL[W.rl] : null;
-  return labels && own(labels, q.id) ? labels[q.id] : q.label;
+  return labels && own(labels, question.id) ? labels[question.id] : question.label;
 }
 
 // The shown text of the current course's answer; unanswered reads "Not specified" (en) or ns.
-function valText(q, en) {
-  return answerText(W, q) || (en ? 'Not specified' : WT('ns'));
+function valText(question, en) {
+  return answerText(W, question) || (en ? 'Not specified' : WT('ns'));
 }
 
 // The wizard language's code for the lang attribute.
@@ -65,85 +65,85 @@ function wCode() {
 // ---- Drawing ----
 
 function stepBody() {
-  const c = cObj(W);
-  const head = (h, sub) => '<h3 tabindex="-1">' + esc(h) + '</h3><p class="sub">' + esc(sub) + '</p>';
+  const course = cObj(W);
+  const head = (title, sub) => '<h3 tabindex="-1">' + esc(title) + '</h3><p class="sub">' + esc(sub) + '</p>';
   if (W.step === 0) {
-    return head(WT('langTitle'), WT('langSub')) + '<div class="opts-g">' + WLANGS.map(l => {
-      const on = l.rl === W.rl;
-      return '<button type="button" class="opt big' + (on ? ' sel' : '') + '" data-rl="' + l.rl + '" lang="' + l.code +
-        '" aria-pressed="' + on + '"><span class="tag">' + esc(l.tag) + '</span><b>' + esc(l.name) + '</b><small>' +
-        esc(l.cap) + '</small></button>';
+    return head(WT('langTitle'), WT('langSub')) + '<div class="opts-g">' + WLANGS.map(option => {
+      const on = option.rl === W.rl;
+      return '<button type="button" class="opt big' + (on ? ' sel' : '') + '" data-rl="' + option.rl + '" lang="' + option.code +
+        '" aria-pressed="' + on + '"><span class="tag">' + esc(option.tag) + '</span><b>' + esc(option.name) + '</b><small>' +
+        esc(option.cap) + '</small></button>';
     }).join('') + '</div>';
   }
   if (W.step === 1) {
-    return head(WT('courseTitle'), WT('courseSub')) + '<div class="opts-g">' + COURSES.map(o => {
-      const on = o.id === W.course;
-      const sl = SYM_LANG[o.id];
-      return '<button type="button" class="opt' + (on ? ' sel' : '') + '" data-co="' + esc(o.id) + '" aria-pressed="' + on + '">' +
-        '<span class="tag"' + (sl ? ' lang="' + sl + '"' : '') + '>' + esc(o.sym) + '</span><b lang="en">' + esc(o.id) + '</b>' +
-        '<small' + (W.rl === 'Sinhala' ? '>' + esc(o.ds) : ' lang="en">' + esc(o.d)) + '</small>' +
-        '<span class="fee">' + esc(feeOf(o)) + '</span></button>';
+    return head(WT('courseTitle'), WT('courseSub')) + '<div class="opts-g">' + COURSES.map(course => {
+      const on = course.id === W.course;
+      const tagLang = SYM_LANG[course.id];
+      return '<button type="button" class="opt' + (on ? ' sel' : '') + '" data-co="' + esc(course.id) + '" aria-pressed="' + on + '">' +
+        '<span class="tag"' + (tagLang ? ' lang="' + tagLang + '"' : '') + '>' + esc(course.sym) + '</span><b lang="en">' + esc(course.id) + '</b>' +
+        '<small' + (W.rl === 'Sinhala' ? '>' + esc(course.ds) : ' lang="en">' + esc(course.d)) + '</small>' +
+        '<span class="fee">' + esc(feeOf(course)) + '</span></button>';
     }).join('') + '</div>';
   }
   if (W.step === 2) {
-    const ph = own(PLAN_H, W.rl) ? PLAN_H[W.rl] : PLAN_H.English;
-    return head(ph[0] + c.id + ph[1], WT('planSub')) + '<div class="wgrid">' + questionsOf(W).map(planField).join('') + '</div>' +
-      '<div class="feebox"><span><small>' + esc(WT('fee')) + '</small><b>' + esc(feeOf(c)) + '</b></span><small>' +
-      esc(WT(c.fee ? 'feeNoteA' : 'feeNoteB')) + '</small></div>';
+    const planHeading = own(PLAN_H, W.rl) ? PLAN_H[W.rl] : PLAN_H.English;
+    return head(planHeading[0] + course.id + planHeading[1], WT('planSub')) + '<div class="wgrid">' + questionsOf(W).map(planField).join('') + '</div>' +
+      '<div class="feebox"><span><small>' + esc(WT('fee')) + '</small><b>' + esc(feeOf(course)) + '</b></span><small>' +
+      esc(WT(course.fee ? 'feeNoteA' : 'feeNoteB')) + '</small></div>';
   }
   if (W.step === 3) {
-    const inp = (k, type, extra) => '<input class="inp" id="w_' + k + '" data-k="' + k + '" type="' + type + '" value="' +
-      esc(W[k]) + '"' + extra + '>';
-    const lab = (k, key) => '<label for="w_' + k + '">' + esc(WT(key)) + '</label>';
+    const input = (field, type, extra) => '<input class="inp" id="w_' + field + '" data-k="' + field + '" type="' + type + '" value="' +
+      esc(W[field]) + '"' + extra + '>';
+    const label = (field, textKey) => '<label for="w_' + field + '">' + esc(WT(textKey)) + '</label>';
     return head(WT('detailsTitle'), WT('detailsSub')) + '<div class="wgrid">' +
-      '<div class="fld full">' + lab('nm', 'name') + inp('nm', 'text', ' autocomplete="name" aria-required="true"') + '</div>' +
-      '<div class="fld">' + lab('wa', 'phone') + inp('wa', 'tel', ' autocomplete="tel" inputmode="tel" placeholder="07X XXX XXXX" aria-required="true" aria-describedby="w_wa_h"') +
+      '<div class="fld full">' + label('nm', 'name') + input('nm', 'text', ' autocomplete="name" aria-required="true"') + '</div>' +
+      '<div class="fld">' + label('wa', 'phone') + input('wa', 'tel', ' autocomplete="tel" inputmode="tel" placeholder="07X XXX XXXX" aria-required="true" aria-describedby="w_wa_h"') +
         '<small class="hint" id="w_wa_h">' + esc(WT('phoneHint')) + '</small></div>' +
-      '<div class="fld">' + lab('em', 'email') + inp('em', 'email', ' autocomplete="email" placeholder="yourname@example.com"') + '</div>' +
-      '<div class="fld">' + lab('pl', 'location') + inp('pl', 'text', ' placeholder="Colombo, Sri Lanka"') + '</div>' +
-      '<div class="fld">' + lab('tm', 'contactTime') + '<select class="inp" id="w_tm" data-k="tm"><option value="">' +
-        esc(WT('choose')) + '</option>' + CONTACT_TIMES.map(t => '<option' + (t === W.tm ? ' selected' : '') + ' lang="en">' + t + '</option>').join('') + '</select></div>' +
+      '<div class="fld">' + label('em', 'email') + input('em', 'email', ' autocomplete="email" placeholder="yourname@example.com"') + '</div>' +
+      '<div class="fld">' + label('pl', 'location') + input('pl', 'text', ' placeholder="Colombo, Sri Lanka"') + '</div>' +
+      '<div class="fld">' + label('tm', 'contactTime') + '<select class="inp" id="w_tm" data-k="tm"><option value="">' +
+        esc(WT('choose')) + '</option>' + CONTACT_TIMES.map(time => '<option' + (time === W.tm ? ' selected' : '') + ' lang="en">' + time + '</option>').join('') + '</select></div>' +
       // The line break after the tag keeps a leading line break of the notes (the parser drops one).
-      '<div class="fld full">' + lab('cm', 'message') + '<textarea class="inp" id="w_cm" data-k="cm" rows="3">\n' + esc(W.cm) + '</textarea></div>' +
+      '<div class="fld full">' + label('cm', 'message') + '<textarea class="inp" id="w_cm" data-k="cm" rows="3">\n' + esc(W.cm) + '</textarea></div>' +
       '</div>';
   }
   return reviewBody();
 }
 
-function planField(q) {
-  const req = q.req ? ' *' : '';
-  const a = answerOf(W, q);
-  if (q.type === 'multi') {
-    const list = Array.isArray(a) ? a : [];
-    return '<div class="fld full"><label for="wf_' + q.id + '_0" id="wl_' + q.id + '">' + esc(fLabel(q)) + req + '</label>' +
-      '<div class="chk-g" role="group" aria-labelledby="wl_' + q.id + '">' + q.options.map((o, i) => {
-        const on = list.indexOf(o) >= 0;
-        return '<label class="chk' + (on ? ' on' : '') + '" lang="en"><input type="checkbox" id="wf_' + q.id + '_' + i + '" data-m="' + q.id +
-          '" value="' + esc(o) + '"' + (on ? ' checked' : '') + '>' + esc(o) + '</label>';
+function planField(question) {
+  const mark = question.req ? ' *' : '';
+  const answer = answerOf(W, question);
+  if (question.type === 'multi') {
+    const list = Array.isArray(answer) ? answer : [];
+    return '<div class="fld full"><label for="wf_' + question.id + '_0" id="wl_' + question.id + '">' + esc(fLabel(question)) + mark + '</label>' +
+      '<div class="chk-g" role="group" aria-labelledby="wl_' + question.id + '">' + question.options.map((option, i) => {
+        const on = list.indexOf(option) >= 0;
+        return '<label class="chk' + (on ? ' on' : '') + '" lang="en"><input type="checkbox" id="wf_' + question.id + '_' + i + '" data-m="' + question.id +
+          '" value="' + esc(option) + '"' + (on ? ' checked' : '') + '>' + esc(option) + '</label>';
       }).join('') + '</div></div>';
   }
-  return '<div class="fld"><label for="wf_' + q.id + '">' + esc(fLabel(q)) + req + '</label>' +
-    '<select class="inp" id="wf_' + q.id + '" data-f="' + q.id + '"' + (q.req ? ' aria-required="true"' : '') + '>' +
-    '<option value="">' + esc(WT('choose')) + '</option>' + q.options.map(o =>
-      '<option value="' + esc(o) + '"' + (o === a ? ' selected' : '') + ' lang="en">' + esc(o) + '</option>').join('') + '</select></div>';
+  return '<div class="fld"><label for="wf_' + question.id + '">' + esc(fLabel(question)) + mark + '</label>' +
+    '<select class="inp" id="wf_' + question.id + '" data-f="' + question.id + '"' + (question.req ? ' aria-required="true"' : '') + '>' +
+    '<option value="">' + esc(WT('choose')) + '</option>' + question.options.map(option =>
+      '<option value="' + esc(option) + '"' + (option === answer ? ' selected' : '') + ' lang="en">' + esc(option) + '</option>').join('') + '</select></div>';
 }
 
 // A filled speech bubble with its tail at the lower left.
 const WA_GLYPH = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path fill="currentColor" d="M12 2.6a9.4 9.4 0 0 0-8.1 14.2L2.6 21.4l4.7-1.3A9.4 9.4 0 1 0 12 2.6Z"/></svg>';
 
 function reviewBody() {
-  const c = cObj(W);
-  const rows = [[WT('selCourse'), c.id]].concat(questionsOf(W).map(q => [fLabel(q), valText(q, false)]), [
+  const course = cObj(W);
+  const rows = [[WT('selCourse'), course.id]].concat(questionsOf(W).map(question => [fLabel(question), valText(question, false)]), [
     [WT('name').replace(/ \*$/, ''), W.nm],
     ['WhatsApp', W.wa],
     [WT('email'), W.em || WT('np')],
     [WT('location'), W.pl || WT('np')],
     [WT('contactTime'), W.tm || WT('ns')],
     [WT('message'), W.cm || WT('none')],
-    [WT('fee'), feeOf(c)],
+    [WT('fee'), feeOf(course)],
   ]);
   return '<h3 tabindex="-1">' + esc(WT('reviewTitle')) + '</h3><p class="sub">' + esc(WT('reviewSub')) + '</p>' +
-    '<dl class="review">' + rows.map(r => '<div><dt>' + esc(r[0]) + '</dt><dd>' + esc(r[1]) + '</dd></div>').join('') + '</dl>' +
+    '<dl class="review">' + rows.map(row => '<div><dt>' + esc(row[0]) + '</dt><dd>' + esc(row[1]) + '</dd></div>').join('') + '</dl>' +
     '<p class="note">' + esc(WT('notice')) + '</p>' +
     '<div class="btns"><a id="wsend" class="btn btn-wa" href="' + esc(waLink()) + '" target="_blank" rel="noopener">' + WA_GLYPH +
     '<span>' + esc(WT('send')) + ' · <span class="wno">' + WA_LOCAL + '</span></span></a>' +
@@ -196,42 +196,42 @@ function renderWizard() {
 
 // Moves to step n and keeps the panel in sight. Focus that the redraw took away (from an
 // option or the forward button) goes to the new step's heading.
-function wGo(n) {
+function wGo(step) {
   const panel = $('wb').closest('.wiz');
-  const had = panel.contains(document.activeElement);
-  W.step = Math.max(0, Math.min(4, Math.floor(Number(n)) || 0));
+  const hadFocus = panel.contains(document.activeElement);
+  W.step = Math.max(0, Math.min(4, Math.floor(Number(step)) || 0));
   saveW();
   renderWizard();
   if (!panel.getClientRects().length) return;
-  if (had && !panel.contains(document.activeElement) || document.activeElement === $('wnext') && $('wnext').hidden) {
-    const h = $('wb').querySelector('h3');
-    if (h) h.focus({ preventScroll: true });
+  if (hadFocus && !panel.contains(document.activeElement) || document.activeElement === $('wnext') && $('wnext').hidden) {
+    const heading = $('wb').querySelector('h3');
+    if (heading) heading.focus({ preventScroll: true });
   }
   if (panel.getBoundingClientRect().top < 70) panel.scrollIntoView({ block: 'start', behavior: RM ? 'instant' : 'smooth' });
 }
 
-function answered(q) {
-  const a = answerOf(W, q);
-  return Array.isArray(a) ? a.length > 0 : typeof a === 'string' && a !== '';
+function answered(question) {
+  const answer = answerOf(W, question);
+  return Array.isArray(answer) ? answer.length > 0 : typeof answer === 'string' && answer !== '';
 }
 
 // The check before a forward move: the required study-plan answers, then name and number.
 function wValid() {
-  const m = $('wm');
+  const messageLine = $('wm');
   if (W.step === 2) {
-    const bad = questionsOf(W).find(q => q.req && !answered(q));
-    if (bad) {
-      m.textContent = WT('errPlan');
-      const f = $('wf_' + bad.id) || $('wf_' + bad.id + '_0');
-      if (f) f.focus();
+    const unanswered = questionsOf(W).find(question => question.req && !answered(question));
+    if (unanswered) {
+      messageLine.textContent = WT('errPlan');
+      const field = $('wf_' + unanswered.id) || $('wf_' + unanswered.id + '_0');
+      if (field) field.focus();
       return false;
     }
   } else if (W.step === 3) {
-    const nm = W.nm.trim(), wa = W.wa.trim();
-    if (!nm || !wa) {
-      m.textContent = WT('errDetails');
-      const f = $(nm ? 'w_wa' : 'w_nm');
-      if (f) f.focus();
+    const name = W.nm.trim(), number = W.wa.trim();
+    if (!name || !number) {
+      messageLine.textContent = WT('errDetails');
+      const field = $(name ? 'w_wa' : 'w_nm');
+      if (field) field.focus();
       return false;
     }
   }
@@ -240,18 +240,18 @@ function wValid() {
 
 // Typing and choosing in the body: copied into W and saved, without a redraw.
 function wInput(e) {
-  const t = e.target;
-  if (t.hasAttribute('data-k')) {
-    const k = t.getAttribute('data-k');
-    if (W_TEXT.indexOf(k) >= 0) W[k] = t.value;
-  } else if (t.hasAttribute('data-f')) {
-    W.v[cObj(W).id + '.' + t.getAttribute('data-f')] = t.value;
-  } else if (t.hasAttribute('data-m')) {
-    const id = t.getAttribute('data-m');
+  const field = e.target;
+  if (field.hasAttribute('data-k')) {
+    const key = field.getAttribute('data-k');
+    if (W_TEXT.indexOf(key) >= 0) W[key] = field.value;
+  } else if (field.hasAttribute('data-f')) {
+    W.v[cObj(W).id + '.' + field.getAttribute('data-f')] = field.value;
+  } else if (field.hasAttribute('data-m')) {
+    const id = field.getAttribute('data-m');
     W.v[cObj(W).id + '.' + id] = Array.from($('wb').querySelectorAll('input[data-m]'))
-      .filter(b => b.getAttribute('data-m') === id && b.checked).map(b => b.value);
-    const l = t.closest('.chk');
-    if (l) l.classList.toggle('on', t.checked);
+      .filter(box => box.getAttribute('data-m') === id && box.checked).map(box => box.value);
+    const label = field.closest('.chk');
+    if (label) label.classList.toggle('on', field.checked);
   } else {
     return;
   }
@@ -260,26 +260,26 @@ function wInput(e) {
 
 // A language or course option: store it, burst, redraw with the choice marked, and shortly
 // after move to the step after the one it was made on (a second choice goes no further).
-function wChoose(o) {
+function wChoose(option) {
   const from = W.step;
-  const rect = o.getBoundingClientRect();
-  const focused = document.activeElement === o;
+  const rect = option.getBoundingClientRect();
+  const focused = document.activeElement === option;
   let drawn = false;
-  if (o.hasAttribute('data-rl')) {
-    W.rl = o.getAttribute('data-rl');
+  if (option.hasAttribute('data-rl')) {
+    W.rl = option.getAttribute('data-rl');
     saveW();
     // Sinhala and English carry the page along (setLang redraws the wizard); Tamil does not.
     if (W.rl === 'Sinhala' && lang !== 'si') { setLang('si'); drawn = true; }
     if (W.rl === 'English' && lang !== 'en') { setLang('en'); drawn = true; }
   } else {
-    W.course = o.getAttribute('data-co');
+    W.course = option.getAttribute('data-co');
     saveW();
   }
   burst({ getBoundingClientRect: () => rect });
   if (!drawn) renderWizard();
   if (focused) {
-    const sel = $('wb').querySelector('.opt.sel');
-    if (sel) sel.focus({ preventScroll: true });
+    const chosen = $('wb').querySelector('.opt.sel');
+    if (chosen) chosen.focus({ preventScroll: true });
   }
   setTimeout(() => { if (W.step !== from + 1) wGo(from + 1); }, RM ? 0 : 280);
 }
@@ -288,16 +288,16 @@ function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(wizM
 
 // The send link, before the browser follows it: the address afresh, the onboarding tick, and
 // one sent note a moment later.
-function wSend(a) {
-  a.setAttribute('href', waLink());
+function wSend(link) {
+  link.setAttribute('href', waLink());
   tickOb('sendApplication');
   if (sentTimer || $('wb').querySelector('.sent')) return;
   sentTimer = setTimeout(() => {
     sentTimer = 0;
-    const d = document.createElement('div');
-    d.className = 'sent';
-    d.textContent = WT('sentNote');
-    $('wb').appendChild(d);
+    const note = document.createElement('div');
+    note.className = 'sent';
+    note.textContent = WT('sentNote');
+    $('wb').appendChild(note);
   }, 300);
 }
 
@@ -313,15 +313,15 @@ if ($('wb')) {
   $('wb').addEventListener('input', wInput);
   $('wb').addEventListener('change', wInput);
   $('wb').addEventListener('click', e => {
-    const o = e.target.closest('[data-rl], [data-co]');
-    if (o) { wChoose(o); return; }
-    const a = e.target.closest('#wsend');
-    if (a) { wSend(a); return; }
+    const option = e.target.closest('[data-rl], [data-co]');
+    if (option) { wChoose(option); return; }
+    const link = e.target.closest('#wsend');
+    if (link) { wSend(link); return; }
     if (e.target.closest('#wcopy')) wCopy();
   });
   $('wsteps').addEventListener('click', e => {
-    const li = e.target.closest('li.done');
-    if (li) wGo(li.getAttribute('data-ws'));
+    const item = e.target.closest('li.done');
+    if (item) wGo(item.getAttribute('data-ws'));
   });
   $('wback').addEventListener('click', () => wGo(W.step - 1));
   $('wnext').addEventListener('click', () => { if (wValid()) wGo(W.step + 1); });

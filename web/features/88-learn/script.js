@@ -26,10 +26,10 @@ const LSEARCH_MAX = 80;
 function lcat(id) { return LBYID[id] || ALLCATS[0]; }
 function litems(c, m) { return m === 'p' ? c.p : c.w; }
 function ldone(c, m) {
-  let n = 0;
+  let count = 0;
   const items = litems(c, m);
-  for (let i = 0; i < items.length; i++) if (LDONE[lkey(m, c.id, i)]) n++;
-  return n;
+  for (let i = 0; i < items.length; i++) if (LDONE[lkey(m, c.id, i)]) count++;
+  return count;
 }
 
 let LS = lstate(st('learnState'));
@@ -46,8 +46,8 @@ function lsave() {
 // Another window of the same profile may have marked items since: take its marks before
 // changing one, so that writing the map back never drops them.
 function lfresh() {
-  const d = st('learned');
-  if (d !== null) LDONE = lmarks(d);
+  const stored = st('learned');
+  if (stored !== null) LDONE = lmarks(stored);
 }
 function lmark(key, on) {
   lfresh();
@@ -57,16 +57,16 @@ function lmark(key, on) {
 }
 
 function shuffle(a) {
-  const b = a.slice();
-  for (let i = b.length - 1; i > 0; i--) {
-    const j = Math.floor(Math.random() * (i + 1));
-    const t = b[i]; b[i] = b[j]; b[j] = t;
+  const copy = a.slice();
+  for (let i = copy.length - 1; i > 0; i--) {
+    const other = Math.floor(Math.random() * (i + 1));
+    const held = copy[i]; copy[i] = copy[other]; copy[other] = held;
   }
-  return b;
+  return copy;
 }
 
-const pct = (d, t) => (t ? Math.round(d / t * 1000) / 10 : 0) + '%';
-const learnedText = (d, t) => d + ' / ' + t + ' ' + tr('learned', 'ඉගෙන ගත්තා');
+const pct = (done, total) => (total ? Math.round(done / total * 1000) / 10 : 0) + '%';
+const learnedText = (done, total) => done + ' / ' + total + ' ' + tr('learned', 'ඉගෙන ගත්තා');
 
 // ---- Drawing ----
 
@@ -81,17 +81,17 @@ function itemHTML(m, c, i, x, showCat) {
     + '<button type="button" class="mini ok' + (done ? ' on' : '') + '" data-lk="' + esc(key) + '" aria-pressed="' + done + '" aria-label="'
     + esc(tr('Mark as learned', 'ඉගෙන ගත් බව සලකුණු කරන්න')) + '">' + IC_OK + '</button></span>';
   if (m === 'w') return '<div class="wcard' + (done ? ' done' : '') + '" data-row="' + esc(key) + '">' + cat + en + ops + si + '</div>';
-  const n = i + 1;
-  return '<div class="prow' + (done ? ' done' : '') + '" data-row="' + esc(key) + '"><span class="num">' + (n < 10 ? '0' + n : n) + '</span>'
+  const number = i + 1;
+  return '<div class="prow' + (done ? ' done' : '') + '" data-row="' + esc(key) + '"><span class="num">' + (number < 10 ? '0' + number : number) + '</span>'
     + cat + en + si + ops + '</div>';
 }
 
 function chipHTML(c, resolved) {
-  const t = litems(c, LS.mode).length, d = ldone(c, LS.mode);
+  const total = litems(c, LS.mode).length, done = ldone(c, LS.mode);
   const on = c === resolved && !LQ;
   return '<button type="button" class="ln-cat' + (on ? ' on' : '') + '" role="option" aria-selected="' + (c === resolved)
-    + '" data-cat="' + esc(c.id) + '" style="--d:' + pct(d, t) + '"><b>' + esc(c.en) + '</b><span class="ln-cs" lang="si">'
-    + esc(c.si) + ' · <span class="ln-dt">' + d + '/' + t + '</span></span><i class="ln-cbar" aria-hidden="true"></i></button>';
+    + '" data-cat="' + esc(c.id) + '" style="--d:' + pct(done, total) + '"><b>' + esc(c.en) + '</b><span class="ln-cs" lang="si">'
+    + esc(c.si) + ' · <span class="ln-dt">' + done + '/' + total + '</span></span><i class="ln-cbar" aria-hidden="true"></i></button>';
 }
 
 function headHTML(eyebrow, title, si, right) {
@@ -107,32 +107,32 @@ let chipsFor = '';
 function showChips(cats, c) {
   const key = LS.grp + ' ' + LS.mode;
   if (chipsFor !== key || cats.children.length !== LD[LS.grp].length) {
-    cats.innerHTML = LD[LS.grp].map(x => chipHTML(x, c)).join('');
+    cats.innerHTML = LD[LS.grp].map(topic => chipHTML(topic, c)).join('');
     chipsFor = key;
     return;
   }
   cats.querySelectorAll('[data-cat]').forEach(chip => {
-    const x = lcat(chip.getAttribute('data-cat')), sel = x === c;
-    chip.classList.toggle('on', sel && !LQ);
-    chip.setAttribute('aria-selected', String(sel));
-    lshowCount(x, chip);
+    const topic = lcat(chip.getAttribute('data-cat')), selected = topic === c;
+    chip.classList.toggle('on', selected && !LQ);
+    chip.setAttribute('aria-selected', String(selected));
+    lshowCount(topic, chip);
   });
 }
 
 function renderLearn() {
   const cats = $('lcats');
   if (!cats) return;
-  document.querySelectorAll('#learn [data-mode]').forEach(b => {
-    const on = b.getAttribute('data-mode') === LS.mode;
-    b.classList.toggle('on', on);
-    b.setAttribute('aria-selected', String(on));
+  document.querySelectorAll('#learn [data-mode]').forEach(button => {
+    const on = button.getAttribute('data-mode') === LS.mode;
+    button.classList.toggle('on', on);
+    button.setAttribute('aria-selected', String(on));
   });
-  document.querySelectorAll('#learn [data-grp]').forEach(b => b.classList.toggle('on', b.getAttribute('data-grp') === LS.grp));
-  document.querySelectorAll('#learn [data-rate]').forEach(b => b.classList.toggle('on', Math.abs(Number(b.getAttribute('data-rate')) - LS.rate) < 0.01));
-  const q = $('lq');
-  if (q) {
-    q.placeholder = tr('Search English or Sinhala…', 'ඉංග්‍රීසියෙන් හෝ සිංහලෙන් සොයන්න…');
-    q.setAttribute('aria-label', tr('Search words and phrases', 'වචන සහ යෙදුම් සොයන්න'));
+  document.querySelectorAll('#learn [data-grp]').forEach(button => button.classList.toggle('on', button.getAttribute('data-grp') === LS.grp));
+  document.querySelectorAll('#learn [data-rate]').forEach(button => button.classList.toggle('on', Math.abs(Number(button.getAttribute('data-rate')) - LS.rate) < 0.01));
+  const box = $('lq');
+  if (box) {
+    box.placeholder = tr('Search English or Sinhala…', 'ඉංග්‍රීසියෙන් හෝ සිංහලෙන් සොයන්න…');
+    box.setAttribute('aria-label', tr('Search words and phrases', 'වචන සහ යෙදුම් සොයන්න'));
   }
 
   let c = lcat(LS.cat);
@@ -145,9 +145,9 @@ function renderLearn() {
   if (LQUIZ) { renderQuiz(); return; }
   if (LQ) { renderSearch(); return; }
 
-  const m = LS.mode, items = litems(c, m), t = items.length, d = ldone(c, m);
+  const m = LS.mode, items = litems(c, m), total = items.length, done = ldone(c, m);
   $('lhead').innerHTML = headHTML(c.g === 'places' ? tr('Place', 'ස්ථානය') : tr('Field', 'ක්ෂේත්‍රය'), c.en, c.si,
-    '<div class="ln-prog" style="--d:' + pct(d, t) + '"><i class="ln-track" aria-hidden="true"><i></i></i><span class="ln-pc">' + learnedText(d, t) + '</span></div>'
+    '<div class="ln-prog" style="--d:' + pct(done, total) + '"><i class="ln-track" aria-hidden="true"><i></i></i><span class="ln-pc">' + learnedText(done, total) + '</span></div>'
     + '<button type="button" class="btn btn-2" id="lplay">' + (LPLAY ? '■ ' + tr('Stop', 'නවත්වන්න') : '▶ ' + tr('Listen to all', 'සියල්ල අහන්න')) + '</button>'
     + '<button type="button" class="btn btn-1" id="lquizb">' + tr('Practice quiz', 'පුහුණු ප්‍රශ්නාවලිය') + '</button>');
   $('lbody').innerHTML = '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">' + items.map((x, i) => itemHTML(m, c, i, x, false)).join('') + '</div>';
@@ -156,21 +156,21 @@ function renderLearn() {
 function renderSearch() {
   const m = LS.mode, low = LQ.toLowerCase();
   const out = [];
-  let n = 0;
-  for (let k = 0; k < ALLCATS.length; k++) {
-    const c = ALLCATS[k], items = litems(c, m);
+  let matches = 0;
+  for (let topicIndex = 0; topicIndex < ALLCATS.length; topicIndex++) {
+    const c = ALLCATS[topicIndex], items = litems(c, m);
     for (let i = 0; i < items.length; i++) {
       const x = items[i];
       if (x[0].toLowerCase().indexOf(low) < 0 && x[1].indexOf(LQ) < 0) continue;
-      if (n < LSEARCH_MAX) out.push(itemHTML(m, c, i, x, true));
-      n++;
+      if (matches < LSEARCH_MAX) out.push(itemHTML(m, c, i, x, true));
+      matches++;
     }
   }
   $('lhead').innerHTML = '<div class="ln-ht"><h3 class="ln-title">' + tr('Search results', 'සෙවුම් ප්‍රතිඵල') + '</h3>'
-    + '<p class="ln-q">“' + esc(LQ) + '” · ' + n + '</p></div>';
-  $('lbody').innerHTML = n
+    + '<p class="ln-q">“' + esc(LQ) + '” · ' + matches + '</p></div>';
+  $('lbody').innerHTML = matches
     ? '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">' + out.join('') + '</div>'
-      + (n > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')
+      + (matches > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')
     : '<p class="ln-empty">' + tr('No matches. Try another word.', 'ගැළපෙන කිසිවක් හමු වුණේ නැහැ. වෙනත් වචනයකින් සොයා බලන්න.') + '</p>';
 }
 
@@ -183,10 +183,10 @@ function lshowMarks() {
   view.querySelectorAll('[data-row]').forEach(row => {
     const on = !!LDONE[row.getAttribute('data-row')];
     row.classList.toggle('done', on);
-    const b = row.querySelector('[data-lk]');
-    if (b) {
-      b.classList.toggle('on', on);
-      b.setAttribute('aria-pressed', String(on));
+    const button = row.querySelector('[data-lk]');
+    if (button) {
+      button.classList.toggle('on', on);
+      button.setAttribute('aria-pressed', String(on));
     }
   });
   view.querySelectorAll('[data-cat]').forEach(chip => lshowCount(lcat(chip.getAttribute('data-cat')), chip));
@@ -196,18 +196,18 @@ function lshowMarks() {
 // on show, into the head (a chip whose count stands is left untouched). Callers walking the chips
 // pass the chip they hold. Returns [done, total].
 function lshowCount(c, chip = document.querySelector('#lcats [data-cat="' + c.id + '"]')) {
-  const t = litems(c, LS.mode).length, d = ldone(c, LS.mode);
-  const dt = chip && chip.querySelector('.ln-dt');
-  if (dt && dt.textContent !== d + '/' + t) {
-    chip.style.setProperty('--d', pct(d, t));
-    dt.textContent = d + '/' + t;
+  const total = litems(c, LS.mode).length, done = ldone(c, LS.mode);
+  const countText = chip && chip.querySelector('.ln-dt');
+  if (countText && countText.textContent !== done + '/' + total) {
+    chip.style.setProperty('--d', pct(done, total));
+    countText.textContent = done + '/' + total;
   }
   const prog = !LQUIZ && !LQ && LS.cat === c.id ? document.querySelector('#lhead .ln-prog') : null;
   if (prog) {
-    prog.style.setProperty('--d', pct(d, t));
-    prog.querySelector('.ln-pc').textContent = learnedText(d, t);
+    prog.style.setProperty('--d', pct(done, total));
+    prog.querySelector('.ln-pc').textContent = learnedText(done, total);
   }
-  return [d, t];
+  return [done, total];
 }
 
 function ltoggle(btn) {
@@ -221,8 +221,8 @@ function ltoggle(btn) {
   btn.classList.toggle('on', on);
   btn.setAttribute('aria-pressed', String(on));
   if (LQ) return;
-  const dt = lshowCount(lcat(LS.cat));
-  if (on && dt[0] === dt[1]) toast(tr('Topic complete! Well done.', 'මාතෘකාව සම්පූර්ණයි! ඉතා හොඳයි.'));
+  const counts = lshowCount(lcat(LS.cat));
+  if (on && counts[0] === counts[1]) toast(tr('Topic complete! Well done.', 'මාතෘකාව සම්පූර්ණයි! ඉතා හොඳයි.'));
 }
 
 // ---- Listening ----
@@ -237,7 +237,7 @@ function stopPlay() {
   LPLAY = null;
   try { if (synth) synth.cancel(); } catch (e) { /* nothing was playing */ }
   const view = $('learn');
-  if (view) view.querySelectorAll('.now').forEach(r => r.classList.remove('now'));
+  if (view) view.querySelectorAll('.now').forEach(row => row.classList.remove('now'));
 }
 
 function playAll() {
@@ -258,7 +258,7 @@ function playStep(run) {
     return;
   }
   const view = $('learn');
-  view.querySelectorAll('.now').forEach(r => r.classList.remove('now'));
+  view.querySelectorAll('.now').forEach(highlighted => highlighted.classList.remove('now'));
   const row = view.querySelector('[data-row="' + lkey(run.m, run.c, run.i) + '"]');
   if (row) {
     row.classList.add('now');
@@ -275,13 +275,13 @@ function playStep(run) {
 function startQuiz() {
   stopPlay();
   const c = lcat(LS.cat), m = LS.mode, items = litems(c, m);
-  const n = Math.min(LQ_MAX[m], items.length);
-  const qs = shuffle(items.map((x, i) => i)).slice(0, n).map(i => {
+  const count = Math.min(LQ_MAX[m], items.length);
+  const qs = shuffle(items.map((x, i) => i)).slice(0, count).map(i => {
     const item = items[i];
     const opts = shuffle(items.filter(x => x !== item)).slice(0, 3);
     if (opts.length < 3) {
       const pool = [];
-      ALLCATS.forEach(o => litems(o, m).forEach(x => { if (x !== item && opts.indexOf(x) < 0) pool.push(x); }));
+      ALLCATS.forEach(topic => litems(topic, m).forEach(x => { if (x !== item && opts.indexOf(x) < 0) pool.push(x); }));
       opts.push(...shuffle(pool).slice(0, 3 - opts.length));
     }
     return { i: i, item: item, opts: shuffle([item].concat(opts)) };
@@ -291,66 +291,66 @@ function startQuiz() {
 }
 
 function renderQuiz() {
-  const Z = LQUIZ, c = lcat(Z.c), n = Z.qs.length;
+  const quiz = LQUIZ, c = lcat(quiz.c), count = quiz.qs.length;
   $('lhead').innerHTML = headHTML(tr('Practice quiz', 'පුහුණු ප්‍රශ්නාවලිය'), c.en, c.si,
     '<button type="button" class="btn btn-2" id="lqx">' + tr('Back to list', 'ලැයිස්තුවට ආපසු') + '</button>');
   const body = $('lbody');
-  if (Z.at >= n) {
-    const p = Math.round(Z.score / n * 100);
-    const msg = p >= 80 ? tr('Excellent! You know these well.', 'විශිෂ්ටයි! ඔබ මේවා හොඳින් දන්නවා.')
-      : p >= 50 ? tr('Good work. Practise once more to remember them.', 'හොඳයි. මේවා මතක හිටින්න තව වරක් පුහුණු වෙන්න.')
+  if (quiz.at >= count) {
+    const percent = Math.round(quiz.score / count * 100);
+    const message = percent >= 80 ? tr('Excellent! You know these well.', 'විශිෂ්ටයි! ඔබ මේවා හොඳින් දන්නවා.')
+      : percent >= 50 ? tr('Good work. Practise once more to remember them.', 'හොඳයි. මේවා මතක හිටින්න තව වරක් පුහුණු වෙන්න.')
         : tr('Keep going. Listen to the list again, then retry.', 'දිගටම කරගෙන යන්න. ලැයිස්තුව නැවත අහලා, ආයෙත් උත්සාහ කරන්න.');
-    body.innerHTML = '<div class="lquiz lq-end"><p class="lq-score">' + Z.score + ' / ' + n + '</p><p class="lq-msg">' + msg + '</p>'
+    body.innerHTML = '<div class="lquiz lq-end"><p class="lq-score">' + quiz.score + ' / ' + count + '</p><p class="lq-msg">' + message + '</p>'
       + '<div class="btns"><button type="button" class="btn btn-1" id="lqr">' + tr('Try again', 'ආයෙත් උත්සාහ කරන්න') + '</button>'
       + '<button type="button" class="btn btn-2" id="lqx2">' + tr('Back to list', 'ලැයිස්තුවට ආපසු') + '</button></div></div>';
-    if (p >= 80) burst($('lqr'));
+    if (percent >= 80) burst($('lqr'));
     return;
   }
-  const q = Z.qs[Z.at], w = Z.m === 'w', answered = Z.picked !== null;
-  const ask = w
-    ? '<div class="lq-ask"><span class="lq-word">' + esc(q.item[0]) + '</span><button type="button" class="mini say" data-ls="' + esc(q.item[0])
+  const question = quiz.qs[quiz.at], words = quiz.m === 'w', answered = quiz.picked !== null;
+  const ask = words
+    ? '<div class="lq-ask"><span class="lq-word">' + esc(question.item[0]) + '</span><button type="button" class="mini say" data-ls="' + esc(question.item[0])
       + '" aria-label="' + tr('Listen', 'අහන්න') + '">' + IC_SAY + '</button></div>'
-    : '<div class="lq-ask"><span class="lq-phrase" lang="si">' + esc(q.item[1]) + '</span></div>';
-  const opts = q.opts.map((x, k) => {
-    let cls = w ? 'lq-o' : 'lq-o lq-en';
-    if (answered && x === q.item) cls += ' ok';
-    if (answered && k === Z.picked && x !== q.item) cls += ' no';
-    return '<button type="button" class="' + cls + '" data-qa="' + k + '"' + (w ? ' lang="si"' : '') + (answered ? ' disabled' : '') + '>'
-      + esc(w ? x[1] : x[0]) + '</button>';
+    : '<div class="lq-ask"><span class="lq-phrase" lang="si">' + esc(question.item[1]) + '</span></div>';
+  const opts = question.opts.map((x, position) => {
+    let cls = words ? 'lq-o' : 'lq-o lq-en';
+    if (answered && x === question.item) cls += ' ok';
+    if (answered && position === quiz.picked && x !== question.item) cls += ' no';
+    return '<button type="button" class="' + cls + '" data-qa="' + position + '"' + (words ? ' lang="si"' : '') + (answered ? ' disabled' : '') + '>'
+      + esc(words ? x[1] : x[0]) + '</button>';
   }).join('');
-  body.innerHTML = '<div class="lquiz"><div class="lq-top"><span>' + tr('Question', 'ප්‍රශ්නය') + ' ' + (Z.at + 1) + ' / ' + n + '</span>'
-    + '<span>' + tr('Score', 'ලකුණු') + ' <b class="lq-sc">' + Z.score + '</b></span></div>'
-    + '<div class="lq-bar" style="--d:' + pct(Z.at, n) + '" aria-hidden="true"><i></i></div>'
-    + '<p class="lq-prompt">' + (w ? tr('What does this word mean in Sinhala?', 'මේ වචනයේ සිංහල තේරුම මොකක්ද?') : tr('Which English phrase means this?', 'මේ තේරුම දෙන ඉංග්‍රීසි යෙදුම මොකක්ද?')) + '</p>'
+  body.innerHTML = '<div class="lquiz"><div class="lq-top"><span>' + tr('Question', 'ප්‍රශ්නය') + ' ' + (quiz.at + 1) + ' / ' + count + '</span>'
+    + '<span>' + tr('Score', 'ලකුණු') + ' <b class="lq-sc">' + quiz.score + '</b></span></div>'
+    + '<div class="lq-bar" style="--d:' + pct(quiz.at, count) + '" aria-hidden="true"><i></i></div>'
+    + '<p class="lq-prompt">' + (words ? tr('What does this word mean in Sinhala?', 'මේ වචනයේ සිංහල තේරුම මොකක්ද?') : tr('Which English phrase means this?', 'මේ තේරුම දෙන ඉංග්‍රීසි යෙදුම මොකක්ද?')) + '</p>'
     + ask + '<div class="lq-opts">' + opts + '</div>'
     + '<div id="lqn"' + (answered ? '' : ' hidden') + '><button type="button" class="btn btn-1" id="lqnext">' + tr('Next', 'ඊළඟ') + ' →</button></div></div>';
-  if (w) {
-    const at = Z.at;
+  if (words) {
+    const at = quiz.at;
     // Only on the learn view: a language switch elsewhere redraws the quiz too, silently.
-    setTimeout(() => { if (LQUIZ === Z && Z.at === at && cur === 'learn') lspeak(q.item[0]); }, 250);
+    setTimeout(() => { if (LQUIZ === quiz && quiz.at === at && cur === 'learn') lspeak(question.item[0]); }, 250);
   }
 }
 
 function lanswer(btn) {
-  const Z = LQUIZ;
-  if (!Z || Z.at >= Z.qs.length || Z.picked !== null) return;
-  const q = Z.qs[Z.at], k = Number(btn.getAttribute('data-qa'));
-  if (!(k >= 0 && k < q.opts.length)) return;
-  Z.picked = k;
-  const right = q.opts[k] === q.item;
-  $('lbody').querySelectorAll('[data-qa]').forEach((b, j) => {
-    b.disabled = true;
-    if (q.opts[j] === q.item) b.classList.add('ok');
+  const quiz = LQUIZ;
+  if (!quiz || quiz.at >= quiz.qs.length || quiz.picked !== null) return;
+  const question = quiz.qs[quiz.at], position = Number(btn.getAttribute('data-qa'));
+  if (!(position >= 0 && position < question.opts.length)) return;
+  quiz.picked = position;
+  const right = question.opts[position] === question.item;
+  $('lbody').querySelectorAll('[data-qa]').forEach((option, index) => {
+    option.disabled = true;
+    if (question.opts[index] === question.item) option.classList.add('ok');
   });
   if (right) {
-    Z.score++;
-    lmark(lkey(Z.m, Z.c, q.i), true);
-    const sc = $('lbody').querySelector('.lq-sc');
-    if (sc) sc.textContent = String(Z.score);
+    quiz.score++;
+    lmark(lkey(quiz.m, quiz.c, question.i), true);
+    const scoreText = $('lbody').querySelector('.lq-sc');
+    if (scoreText) scoreText.textContent = String(quiz.score);
     burst(btn);
   } else {
     btn.classList.add('no');
-    if (Z.m === 'p') lspeak(q.item[0]);
+    if (quiz.m === 'p') lspeak(question.item[0]);
   }
   $('lqn').hidden = false;
   $('lqnext').focus();
@@ -377,8 +377,8 @@ function renderWod() {
 
 function lclearSearch() {
   LQ = '';
-  const q = $('lq');
-  if (q) q.value = '';
+  const box = $('lq');
+  if (box) box.value = '';
 }
 
 // The trainer and the word of the day are drawn when their view is shown, and again on a new
@@ -399,17 +399,17 @@ document.addEventListener('click', e => {
 }, true);
 
 document.addEventListener('click', e => {
-  const t = e.target instanceof Element ? e.target : null;
-  if (!t || t.closest('[data-lmode]')) return;
+  const target = e.target instanceof Element ? e.target : null;
+  if (!target || target.closest('[data-lmode]')) return;
   let el;
-  if (!t.closest('#learn')) return;
-  if ((el = t.closest('[data-mode]'))) {
+  if (!target.closest('#learn')) return;
+  if ((el = target.closest('[data-mode]'))) {
     stopPlay();
     LS.mode = el.getAttribute('data-mode') === 'p' ? 'p' : 'w';
     LQUIZ = null;
     lsave();
     renderLearn();
-  } else if ((el = t.closest('[data-grp]'))) {
+  } else if ((el = target.closest('[data-grp]'))) {
     stopPlay();
     LS.grp = el.getAttribute('data-grp') === 'places' ? 'places' : 'fields';
     LS.cat = LD[LS.grp][0].id;
@@ -417,12 +417,12 @@ document.addEventListener('click', e => {
     lclearSearch();
     lsave();
     renderLearn();
-  } else if ((el = t.closest('[data-rate]'))) {
-    const r = Number(el.getAttribute('data-rate'));
-    if (r > 0) LS.rate = r;
+  } else if ((el = target.closest('[data-rate]'))) {
+    const rate = Number(el.getAttribute('data-rate'));
+    if (rate > 0) LS.rate = rate;
     lsave();
     renderLearn();
-  } else if ((el = t.closest('[data-cat]'))) {
+  } else if ((el = target.closest('[data-cat]'))) {
     stopPlay();
     LS.cat = el.getAttribute('data-cat');
     LQUIZ = null;
@@ -434,29 +434,29 @@ document.addEventListener('click', e => {
     if (top < 70 || top > window.innerHeight * 0.7) {
       try { main.scrollIntoView({ block: 'start', behavior: RM ? 'instant' : 'smooth' }); } catch (err) { /* stays */ }
     }
-  } else if ((el = t.closest('[data-ls]'))) {
+  } else if ((el = target.closest('[data-ls]'))) {
     lspeak(el.getAttribute('data-ls'), el);
-  } else if ((el = t.closest('[data-lk]'))) {
+  } else if ((el = target.closest('[data-lk]'))) {
     ltoggle(el);
-  } else if (t.closest('#lplay')) {
+  } else if (target.closest('#lplay')) {
     if (LPLAY) {
       stopPlay();
       renderLearn();
     } else {
       playAll();
     }
-  } else if (t.closest('#lquizb, #lqr')) {
+  } else if (target.closest('#lquizb, #lqr')) {
     startQuiz();
-  } else if (t.closest('#lqx, #lqx2')) {
+  } else if (target.closest('#lqx, #lqx2')) {
     LQUIZ = null;
     renderLearn();
-  } else if (t.closest('#lqnext')) {
+  } else if (target.closest('#lqnext')) {
     if (LQUIZ) {
       LQUIZ.at++;
       LQUIZ.picked = null;
       renderLearn();
     }
-  } else if ((el = t.closest('[data-qa]'))) {
+  } else if ((el = target.closest('[data-qa]'))) {
     lanswer(el);
   }
 });
