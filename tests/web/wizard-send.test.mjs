@@ -57,7 +57,7 @@ test('sending ticks the onboarding step at once, shows one sent note, and a lang
   const { page, context, errors } = await openPage(b.browser, {
     hash: '#courses', clock: true, storage: { ...EN, vel_ob: '7', vel_wiz2: state(3, { nm: 'Ann', wa: '0771234567' }) } });
   await noNewWindows(page);
-  await page.clock.pauseAt(Date.now() + 5000);
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
   await page.click('#wnext');
   await page.click('#wsend');
   await page.click('#wsend');

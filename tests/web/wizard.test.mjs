@@ -37,7 +37,7 @@ test('first start: Language with English chosen, step 1 of 5, back disabled; for
 
 test('a choice moves on 280 ms later; two quick clicks on a course card end on Study plan, never further', async () => {
   const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(1) }, clock: true, reducedMotion: 'no-preference' });
-  await page.clock.pauseAt(Date.now() + 5000);
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
   await page.click('[data-co="PTE"]');
   await page.click('[data-co="PTE"]');
   let v = await view(page);
