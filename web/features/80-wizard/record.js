@@ -18,7 +18,7 @@ export const COURSES = [
   { id: 'JLPT N5', sym: 'N5', d: 'Japanese Language Proficiency Test, beginner level',
     ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, ආරම්භක මට්ටම', fee: '' },
   { id: 'JLPT N4', sym: 'N4', d: 'Japanese Language Proficiency Test, elementary level',
-    ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, ප්‍රාථමික මට්ටම', fee: '' },
+    ds: 'ජපන් භාෂා ප්‍රවීණතා විභාගය, මූලික මට්ටම', fee: '' },
 ];
 
 // Option lists shared between courses (ranges with an en dash).

@@ -10,6 +10,8 @@ import { burst } from '../../scripts/look.js';
 import { tickOb } from '../../scripts/onboarding.js';
 import FL from './data/FL.json';
 import WI from './data/WI.json';
+import OL from './data/OL.json';
+import CD from './data/CD.json';
 import { COURSES, W_TEXT, answerOf, answerText, cObj, own, questionsOf, wFrom, wizMsg } from './record.js';
 
 // Settings: the partner's website and the greeting of its "message us" link.
@@ -52,8 +54,32 @@ function fLabel(question) {
 }
 
 // The shown text of the current course's answer; unanswered reads "Not specified" (en) or ns.
+// An answer option or contact time as the wizard language shows it; the English text stays
+// the stored value and goes into the message. Options without a label (exam names, scores)
+// show as they are.
+function optionLabel(option) {
+  const labels = OL[W.rl];
+  return (labels && labels[option]) || option;
+}
+
+// A course's description in the wizard language: Sinhala from the course list, Tamil from its
+// own table; '' where the English stands.
+function courseText(course) {
+  if (W.rl === 'Sinhala') return course.ds;
+  return (CD[W.rl] && CD[W.rl][course.id]) || '';
+}
+
+// Marks a text English when the wizard shows it untranslated in another language.
+function enIfUntranslated(shown, option) {
+  return W.rl !== 'English' && shown === option ? ' lang="en"' : '';
+}
+
+// An answer as text: English for the message (en), else in the wizard language.
 function valText(question, en) {
-  return answerText(W, question) || (en ? 'Not specified' : WT('ns'));
+  if (en) return answerText(W, question) || 'Not specified';
+  const answer = answerOf(W, question);
+  const shown = (Array.isArray(answer) ? answer : typeof answer === 'string' && answer ? [answer] : []).map(optionLabel);
+  return shown.join(', ') || WT('ns');
 }
 
 // The wizard language's code for the lang attribute.
@@ -81,7 +107,7 @@ function stepBody() {
       const tagLang = SYM_LANG[course.id];
       return '<button type="button" class="opt' + (on ? ' sel' : '') + '" data-co="' + esc(course.id) + '" aria-pressed="' + on + '">' +
         '<span class="tag"' + (tagLang ? ' lang="' + tagLang + '"' : '') + '>' + esc(course.sym) + '</span><b lang="en">' + esc(course.id) + '</b>' +
-        '<small' + (W.rl === 'Sinhala' ? '>' + esc(course.ds) : ' lang="en">' + esc(course.d)) + '</small>' +
+        '<small' + (courseText(course) ? '>' + esc(courseText(course)) : ' lang="en">' + esc(course.d)) + '</small>' +
         '<span class="fee">' + esc(feeOf(course)) + '</span></button>';
     }).join('') + '</div>';
   }
@@ -102,7 +128,10 @@ function stepBody() {
       '<div class="fld">' + label('em', 'email') + input('em', 'email', ' autocomplete="email" placeholder="yourname@example.com"') + '</div>' +
       '<div class="fld">' + label('pl', 'location') + input('pl', 'text', ' placeholder="Colombo, Sri Lanka"') + '</div>' +
       '<div class="fld">' + label('tm', 'contactTime') + '<select class="inp" id="w_tm" data-k="tm"><option value="">' +
-        esc(WT('choose')) + '</option>' + CONTACT_TIMES.map(time => '<option' + (time === W.tm ? ' selected' : '') + ' lang="en">' + time + '</option>').join('') + '</select></div>' +
+        esc(WT('choose')) + '</option>' + CONTACT_TIMES.map(time => {
+          const shown = optionLabel(time);
+          return '<option value="' + esc(time) + '"' + (time === W.tm ? ' selected' : '') + enIfUntranslated(shown, time) + '>' + esc(shown) + '</option>';
+        }).join('') + '</select></div>' +
       // The line break after the tag keeps a leading line break of the notes (the parser drops one).
       '<div class="fld full">' + label('cm', 'message') + '<textarea class="inp" id="w_cm" data-k="cm" rows="3">\n' + esc(W.cm) + '</textarea></div>' +
       '</div>';
@@ -118,14 +147,16 @@ function planField(question) {
     return '<div class="fld full"><label for="wf_' + question.id + '_0" id="wl_' + question.id + '">' + esc(fLabel(question)) + mark + '</label>' +
       '<div class="chk-g" role="group" aria-labelledby="wl_' + question.id + '">' + question.options.map((option, i) => {
         const on = list.indexOf(option) >= 0;
-        return '<label class="chk' + (on ? ' on' : '') + '" lang="en"><input type="checkbox" id="wf_' + question.id + '_' + i + '" data-m="' + question.id +
-          '" value="' + esc(option) + '"' + (on ? ' checked' : '') + '>' + esc(option) + '</label>';
+        const shown = optionLabel(option);
+        return '<label class="chk' + (on ? ' on' : '') + '"' + enIfUntranslated(shown, option) + '><input type="checkbox" id="wf_' + question.id + '_' + i + '" data-m="' + question.id +
+          '" value="' + esc(option) + '"' + (on ? ' checked' : '') + '>' + esc(shown) + '</label>';
       }).join('') + '</div></div>';
   }
   return '<div class="fld"><label for="wf_' + question.id + '">' + esc(fLabel(question)) + mark + '</label>' +
     '<select class="inp" id="wf_' + question.id + '" data-f="' + question.id + '"' + (question.req ? ' aria-required="true"' : '') + '>' +
     '<option value="">' + esc(WT('choose')) + '</option>' + question.options.map(option =>
-      '<option value="' + esc(option) + '"' + (option === answer ? ' selected' : '') + ' lang="en">' + esc(option) + '</option>').join('') + '</select></div>';
+      '<option value="' + esc(option) + '"' + (option === answer ? ' selected' : '') + enIfUntranslated(optionLabel(option), option) + '>' +
+      esc(optionLabel(option)) + '</option>').join('') + '</select></div>';
 }
 
 // A filled speech bubble with its tail at the lower left.
@@ -138,7 +169,7 @@ function reviewBody() {
     ['WhatsApp', W.wa],
     [WT('email'), W.em || WT('np')],
     [WT('location'), W.pl || WT('np')],
-    [WT('contactTime'), W.tm || WT('ns')],
+    [WT('contactTime'), W.tm ? optionLabel(W.tm) : WT('ns')],
     [WT('message'), W.cm || WT('none')],
     [WT('fee'), feeOf(course)],
   ]);
