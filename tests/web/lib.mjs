@@ -26,7 +26,8 @@ export async function launch() {
 
 // A new page in its own context (own storage), on the real host. Returns { page, context, errors }
 // where errors collects the page's uncaught exceptions.
-//   hash     the address's fragment ('#books')
+//   hash     what follows the host's address: the fragment ('#books'), or a path
+//   base     the host's address (BASE unless told); requests to any other host are refused
 //   lang     'en' or 'si' stores that interface language (a stored language keeps the first-visit
 //            chooser away); null or left out stores none (a first visit, unless storage has one)
 //   motion   true: the system allows motion; false: it asks for reduced motion. Left out, motion is
@@ -39,10 +40,10 @@ export async function launch() {
 //   init     init scripts run before the stored values are written: functions, or
 //            [function, argument] pairs
 // The rest goes to newContext (viewport, colorScheme, deviceScaleFactor, hasTouch ...).
-// Outside hosts are refused at once, so the web-font and social requests never wait on the
+// Other hosts are refused at once, so the web-font and social requests never wait on the
 // closed network.
 export async function openPage(browser, {
-  hash = '', lang = null, motion, clock = false, storage = {}, init = [], ...ctx
+  hash = '', base = BASE, lang = null, motion, clock = false, storage = {}, init = [], ...ctx
 } = {}) {
   const reducedMotion = motion === undefined ? ctx.reducedMotion || 'reduce' : motion ? 'no-preference' : 'reduce';
   const context = await browser.newContext({ viewport: { width: 1280, height: 860 }, ...ctx, reducedMotion });
@@ -53,7 +54,7 @@ export async function openPage(browser, {
     await context.clock.install({ time });
     if (clock.paused) await context.clock.pauseAt(time);
   }
-  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
+  await context.route(url => !url.href.startsWith(base), route => route.abort());
   for (const script of init) {
     if (typeof script === 'function') await context.addInitScript(script);
     else await context.addInitScript(script[0], script[1]);
@@ -67,7 +68,7 @@ export async function openPage(browser, {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(e));
-  await page.goto(BASE + hash, { waitUntil: 'load' });
+  await page.goto(base + hash, { waitUntil: 'load' });
   return { page, context, errors };
 }
 
