@@ -1,7 +1,7 @@
 // About view: table of contents (built, following the scroll, jumping).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, settle, finishAnimations } from './lib.mjs';
 
 const LABELS = [
   'English education', 'IELTS and PTE coaching', 'Qualifications', 'Quorvale University',
@@ -9,38 +9,18 @@ const LABELS = [
   'Mission and vision', 'Public profiles',
 ];
 
-// A stored language keeps the first-visit language modal away from the clicks below.
-const EN = { vel_lang: '"en"' };
-
 let b;
 before(async () => { b = await launch(); });
 after(() => b.close());
 
+// The About view in English (a stored language keeps the first-visit chooser away from the
+// clicks below), once its entry animation has run.
 async function about(opts = {}) {
-  const p = await openPage(b.browser, { hash: '#about', storage: EN, ...opts });
+  const p = await openPage(b.browser, { hash: '#about', lang: 'en', ...opts });
   await p.page.waitForSelector('#toc [data-ti].on', { state: 'attached' });
   await finishAnimations(p.page);
   return p;
 }
-
-// Waits for the view's entry animation (and any other finite one): positions measured while the
-// view still slides in are off by its offset.
-// Scroll-driven animations (reveals) never finish by time: only clock-driven ones are awaited.
-const finishAnimations = page => page.evaluate(() => Promise.all(document.getAnimations()
-  .filter(a => a.timeline === document.timeline && a.effect?.getTiming().iterations !== Infinity)
-  .map(a => a.finished.catch(() => {}))));
-
-// Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms): the
-// position unchanged for 10 frames and 300 ms, so a busy machine's slow frames do not fool it.
-const settle = page => page.evaluate(() => new Promise(res => {
-  let last = -1, still = 0, since = performance.now();
-  const tick = () => {
-    if (scrollY !== last) { last = scrollY; still = 0; since = performance.now(); }
-    else if (++still >= 10 && performance.now() - since >= 300) return res(scrollY);
-    requestAnimationFrame(tick);
-  };
-  tick();
-}));
 
 // The table-of-contents index that carries "on", or -1 (none) / -2 (several).
 const active = page => page.evaluate(() => {

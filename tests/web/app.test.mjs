@@ -15,17 +15,8 @@ let b;
 before(async () => { b = await launch(); });
 after(() => b.close());
 
-// A page on LOCAL (outside hosts refused), with a stored language.
-async function openLocal(ctx = {}, path = '') {
-  const context = await b.browser.newContext({ viewport: { width: 1280, height: 860 }, reducedMotion: 'reduce', ...ctx });
-  await context.route(url => url.hostname !== 'localhost', route => route.abort());
-  await context.addInitScript(() => localStorage.setItem('vel_lang', '"en"'));
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e));
-  await page.goto(LOCAL + path, { waitUntil: 'load' });
-  return { page, context, errors };
-}
+// A page on LOCAL (other hosts refused), in English.
+const openLocal = (options = {}) => openPage(b.browser, { base: LOCAL, lang: 'en', ...options });
 
 const visibleInstall = page => page.evaluate(() => [...document.querySelectorAll('[data-install], [data-getapp]')]
   .filter(el => el.getBoundingClientRect().height > 0).length);
@@ -95,7 +86,7 @@ test('on a secure origin the worker stores the core files and the page works off
 
 test('a browser install prompt offers the buttons of this device; accepted hides them, dismissed keeps them', async () => {
   for (const outcome of ['accepted', 'dismissed']) {
-    const { page, context } = await openLocal();
+    const { page, context, errors } = await openLocal();
     assert.deepEqual(await shownButtons(page), ['header-', 'pc-', 'android-', 'cta-']);
     assert.equal(await page.evaluate(() => document.querySelector('.ga.mine')?.dataset.os), 'pc');
     assert.equal(await offerPrompt(page, outcome), true, 'the browser\'s own offer is stopped');
@@ -115,21 +106,23 @@ test('a browser install prompt offers the buttons of this device; accepted hides
       assert.equal(await page.textContent('#toast'), 'Open your browser menu and choose Install app.');
       assert.equal(await page.evaluate(() => window.__prompts), 1);
     }
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });
 
 test('installed: the buttons go and a toast says where to find the app', async () => {
-  const { page, context } = await openLocal();
+  const { page, context, errors } = await openLocal();
   await offerPrompt(page, 'dismissed');
   await page.evaluate(() => window.dispatchEvent(new Event('appinstalled')));
   assert.deepEqual(await shownButtons(page), ['header-', 'pc-', 'android-', 'cta-']);
   assert.equal(await page.textContent('#toast'), 'Velorin is installed. Find it on your home screen.');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('on an iPhone the buttons show at once and open the sheet, which "Got it" and the backdrop close', async () => {
-  const { page, context } = await openLocal({ userAgent: IPHONE, viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const { page, context, errors } = await openLocal({ userAgent: IPHONE, viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
   assert.deepEqual(await shownButtons(page), ['header+', 'pc-', 'android-', 'cta+']);
   assert.equal(await page.evaluate(() => document.querySelector('.ga.mine')?.dataset.os), 'ios');
   await page.evaluate(() => document.querySelector('.cta [data-install]').click());
@@ -140,16 +133,18 @@ test('on an iPhone the buttons show at once and open the sheet, which "Got it" a
   assert.equal(await page.isVisible('#iosSheet'), true);
   await page.mouse.click(5, 5); // the backdrop, outside the panel
   assert.equal(await page.isHidden('#iosSheet'), true);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a mobile device that is neither Android nor iPhone gets no sorted grid', async () => {
-  const { page, context } = await openLocal({ userAgent: OTHER_MOBILE });
+  const { page, context, errors } = await openLocal({ userAgent: OTHER_MOBILE });
   const r = await page.evaluate(() => ({
     sorted: document.getElementById('gaGrid').classList.contains('sorted'),
     mine: document.querySelectorAll('.ga.mine').length,
   }));
   assert.deepEqual(r, { sorted: false, mine: 0 });
+  assert.deepEqual(errors, []);
   await context.close();
 });
 

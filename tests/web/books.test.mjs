@@ -74,7 +74,7 @@ test('each shelf book answers "Coming soon" in the language of the moment; the p
 });
 
 test('the fact pills state the served book\'s page count and size', async t => {
-  const { page, context } = await openPage(b.browser, { hash: '#books', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#books', storage: EN });
   const book = await page.evaluate(async file => {
     const r = await fetch(file);
     if (!r.ok) return null;
@@ -83,6 +83,7 @@ test('the fact pills state the served book\'s page count and size', async t => {
     return { size: bytes.length, pages: (text.match(/\/Type\s*\/Page(?![a-zA-Z])/g) || []).length };
   }, FILE);
   const pills = await page.$$eval('#fbook .fb-meta span', s => s.map(e => e.textContent));
+  assert.deepEqual(errors, []);
   await context.close();
   if (!book) return t.skip('the book is not in this build');
   assert.equal(pills[1], book.pages + ' pages');

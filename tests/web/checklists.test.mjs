@@ -55,7 +55,7 @@ test('empty storage: both rings at zero, the English headline, nothing struck th
 });
 
 test('hand ticks are stored by position, fill the ring, and an untick is stored as false', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#start', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#start', storage: EN });
   await page.check('#ob3');
   assert.equal(await stored(page, 'ob'), '[null,null,null,true]');
   await page.check('#ob0');
@@ -71,11 +71,12 @@ test('hand ticks are stored by position, fill the ring, and an untick is stored 
   await page.keyboard.press('Space');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'ob1');
   assert.equal(await stored(page, 'ob'), '[true,true,null,false]');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('the sixth lesson brings the completion toast; an untick shows nothing; ticking again shows it again', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#lms', storage: { ...EN, vel_lms: '[true,true,true,true,true]' } });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#lms', storage: { ...EN, vel_lms: '[true,true,true,true,true]' } });
   let s = await look(page);
   assert.deepEqual([s.lmt, s.lt], ['5/6', '5 of 6 lessons complete']);
   assert.equal(await toastText(page), '');
@@ -87,11 +88,12 @@ test('the sixth lesson brings the completion toast; an untick shows nothing; tic
   assert.equal(await toastText(page), '');
   await page.check('#lm2');
   assert.equal(await toastText(page), 'Course complete. Congratulations!');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a Sinhala page changes items, prefix, descriptions, headline and toast; lesson titles stay English', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#lms', storage: { vel_lang: '"si"', vel_lms: '[true,false,true,true,true,true]' } });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#lms', storage: { vel_lang: '"si"', vel_lms: '[true,false,true,true,true,true]' } });
   const s = await look(page);
   assert.equal(s.ob[2].text, 'ඔබේ අයදුම්පත යවන්න');
   assert.equal(s.lm[0].text, 'පාඩම 1: Welcome and goals');
@@ -103,6 +105,7 @@ test('a Sinhala page changes items, prefix, descriptions, headline and toast; le
   await page.click('#lang-en');
   const e = await look(page);
   assert.deepEqual([e.lm[0].text, e.lt], ['Lesson 1: Welcome and goals', '6 of 6 lessons complete']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -133,8 +136,9 @@ test('stored lists that are short, long, null-filled or not lists at all', async
 });
 
 test('a tick made in another window of the app shows here at once', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#start' });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#start' });
   const other = await context.newPage();
+  other.on('pageerror', e => errors.push(e));
   await other.goto(BASE + '#lms');
   await other.check('#lm3');
   await other.evaluate(() => { location.hash = '#start'; });
@@ -142,5 +146,6 @@ test('a tick made in another window of the app shows here at once', async () => 
   await page.waitForFunction(() => document.getElementById('obt').textContent === '1/5');
   assert.equal(await page.isChecked('#ob1'), true);
   assert.equal((await look(page)).lmt, '1/6');
+  assert.deepEqual(errors, []);
   await context.close();
 });

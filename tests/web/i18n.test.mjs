@@ -45,7 +45,7 @@ test('switching to Sinhala rewrites every keyed text; switching back restores th
 });
 
 test('labels change but option values, alt and aria texts and the fixed language labels do not', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { storage: EN });
   const fixed = () => page.evaluate(() => ({
     values: [...document.querySelectorAll('option')].map(o => o.value),
     alt: [...document.querySelectorAll('[alt]')].map(e => e.alt),
@@ -63,11 +63,12 @@ test('labels change but option values, alt and aria texts and the fixed language
   assert.equal(await label(), SI.o_beg);
   assert.notEqual(SI.o_beg, enLabel);
   assert.deepEqual(enFixed.langs, ['EN', 'සිං', 'English', 'සිංහල']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('Sinhala shows the glosses, sets taller lines and its own chat placeholder', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { storage: EN });
   const look = () => page.evaluate(() => {
     const body = getComputedStyle(document.body);
     return {
@@ -90,21 +91,23 @@ test('Sinhala shows the glosses, sets taller lines and its own chat placeholder'
   assert.equal(si.lineHeight, 1.8);
   assert.match(si.placeholder, /[\u0D80-\u0DFF]/, 'a Sinhala placeholder');
   assert.deepEqual(si.on, ['lang-si']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('the stored language is restored at load; a broken value gives English', async () => {
   for (const [stored, expected] of [['"si"', 'si'], ['"xx"', 'en'], ['7', 'en']]) {
-    const { page, context } = await openPage(b.browser, { storage: { vel_lang: stored } });
+    const { page, context, errors } = await openPage(b.browser, { storage: { vel_lang: stored } });
     assert.equal(await page.getAttribute('html', 'lang'), expected, stored);
     assert.equal(await page.textContent('nav.main [data-i18n="nav_home"]'), expected === 'si' ? SI.nav_home : 'Home', stored);
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });
 
 test('the modal buttons switch and close it; a header button before it opens keeps it away', async () => {
   // Modal path: first visit, wait for it, pick Sinhala there.
-  let { page, context } = await openPage(b.browser);
+  let { page, context, errors } = await openPage(b.browser);
   await page.waitForSelector('#langModal', { state: 'visible' });
   await page.click('#langModal [data-lang="si"]');
   assert.equal(await page.isVisible('#langModal'), false);
@@ -114,18 +117,16 @@ test('the modal buttons switch and close it; a header button before it opens kee
   await page.clock.runFor(900);
   assert.equal(await page.isVisible('#langModal'), false, 'not offered again');
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  assert.deepEqual(errors, []);
   await context.close();
 
   // Header path: pick a language before the modal's 600 ms are up (timers on a paused clock).
-  ({ page, context } = await openPage(b.browser));
-  await page.clock.install();
-  await page.clock.pauseAt(Date.now() + 60000);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
+  ({ page, context, errors } = await openPage(b.browser, { clock: { paused: true } }));
   await page.clock.runFor(300);
   await page.click('#lang-si');
   await page.clock.runFor(1000);
   assert.equal(await page.isVisible('#langModal'), false);
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
+  assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,4 +1,7 @@
-// Shared helpers for the page tests: one headless Chromium per test file, pages on the real host.
+// Shared helpers for the page tests: one headless Chromium per test file, pages on the real host,
+// and the waits, frames, resizes and accessibility checks the page tests share.
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import * as esbuild from 'esbuild';
 
@@ -21,29 +24,119 @@ export async function launch() {
   };
 }
 
-// A new page in its own context (own storage). Options go to newContext
-// (viewport, colorScheme, reducedMotion ...); motion is reduced unless a test asks for it.
-// With clock: true the page's timers run on Playwright's clock from the first script on
-// (page.clock.runFor moves them). Outside hosts are refused at once, so the web-font and
-// social requests never wait on the closed network.
-// init: [function, argument] pairs run as init scripts before the stored values are written.
-export async function openPage(browser, { hash = '', storage = {}, clock = false, init = [], ...ctx } = {}) {
-  const context = await browser.newContext({
-    viewport: { width: 1280, height: 860 }, reducedMotion: 'reduce', ...ctx,
-  });
-  if (clock) await context.clock.install();
-  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
-  for (const [fn, arg] of init) await context.addInitScript(fn, arg);
-  if (Object.keys(storage).length) {
+// A new page in its own context (own storage), on the real host. Returns { page, context, errors }
+// where errors collects the page's uncaught exceptions.
+//   hash     what follows the host's address: the fragment ('#books'), or a path
+//   base     the host's address (BASE unless told); requests to any other host are refused
+//   lang     'en' or 'si' stores that interface language (a stored language keeps the first-visit
+//            chooser away); null or left out stores none (a first visit, unless storage has one)
+//   motion   true: the system allows motion; false: it asks for reduced motion. Left out, motion is
+//            reduced unless the context options say otherwise (reducedMotion: 'no-preference').
+//   clock    false: real time. true: the page's timers and animation frames run on Playwright's
+//            clock from the first script on (page.clock.runFor moves them). { time, paused }: the
+//            clock starts at time (ms since 1970, or a Date), paused there when paused is true, so
+//            that nothing timed runs until the test moves it.
+//   storage  local storage items (raw strings) written before the page's script runs
+//   init     init scripts run before the stored values are written: functions, or
+//            [function, argument] pairs
+// The rest goes to newContext (viewport, colorScheme, deviceScaleFactor, hasTouch ...).
+// Other hosts are refused at once, so the web-font and social requests never wait on the
+// closed network.
+export async function openPage(browser, {
+  hash = '', base = BASE, lang = null, motion, clock = false, storage = {}, init = [], ...ctx
+} = {}) {
+  const reducedMotion = motion === undefined ? ctx.reducedMotion || 'reduce' : motion ? 'no-preference' : 'reduce';
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 }, ...ctx, reducedMotion });
+  if (clock === true) {
+    await context.clock.install();
+  } else if (clock) {
+    const time = clock.time === undefined ? Date.now() : new Date(clock.time).getTime();
+    await context.clock.install({ time });
+    if (clock.paused) await context.clock.pauseAt(time);
+  }
+  await context.route(url => !url.href.startsWith(base), route => route.abort());
+  for (const script of init) {
+    if (typeof script === 'function') await context.addInitScript(script);
+    else await context.addInitScript(script[0], script[1]);
+  }
+  const items = lang ? { vel_lang: JSON.stringify(lang), ...storage } : storage;
+  if (Object.keys(items).length) {
     await context.addInitScript(items => {
       for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
-    }, storage);
+    }, items);
   }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(e));
-  await page.goto(BASE + hash, { waitUntil: 'load' });
+  await page.goto(base + hash, { waitUntil: 'load' });
   return { page, context, errors };
+}
+
+// Moves a paused clock by n animation frames (16 ms each).
+export const frames = (page, n) => page.clock.runFor(16 * n);
+
+// Moves a paused clock one frame at a time until ready(arg) holds in the page; fails after limit
+// frames. For what happens on the page's clock (timers, animation frames).
+export async function framesUntil(page, ready, arg, { limit = 120, what = 'the page' } = {}) {
+  for (let n = 0; n <= limit; n++) {
+    if (await page.evaluate(ready, arg)) return n;
+    await frames(page, 1);
+  }
+  throw new Error(`${what}: not there after ${limit} frames`);
+}
+
+// Waits for the browser's next rendering update: scroll events, resize and intersection
+// observations are delivered there, in real time, whatever the page's clock does.
+export const rendered = page => page.evaluate(() => new Promise(res => {
+  const el = document.createElement('i');
+  el.style.position = 'fixed';
+  document.body.append(el);
+  new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
+}));
+
+// Resizes the window and waits until the page has handled the resize event.
+export async function resize(page, size) {
+  const seen = page.evaluate(() => new Promise(res => addEventListener('resize', res, { once: true })));
+  await page.setViewportSize(size);
+  await seen;
+}
+
+// Waits until the window has stopped scrolling (smooth scrolls take a few hundred ms): the
+// position unchanged for 10 frames and 300 ms, so a busy machine's slow frames do not fool it.
+// Real time: not for a page on a paused clock.
+export const settle = page => page.evaluate(() => new Promise(res => {
+  let last = -1, still = 0, since = performance.now();
+  const tick = () => {
+    if (scrollY !== last) { last = scrollY; still = 0; since = performance.now(); }
+    else if (++still >= 10 && performance.now() - since >= 300) return res(scrollY);
+    requestAnimationFrame(tick);
+  };
+  tick();
+}));
+
+// Waits for the finite animations on the document's timeline (a view's entry animation, for
+// one): positions and colours measured while a view still slides or fades in are off.
+// Scroll-driven and endless animations never finish by time and are not awaited.
+export const finishAnimations = page => page.evaluate(() => Promise.all(document.getAnimations()
+  .filter(a => a.timeline === document.timeline && a.effect?.getTiming().iterations !== Infinity)
+  .map(a => a.finished.catch(() => {}))));
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe-core's WCAG 2.x A and AA rules (its settled ones, not the experimental) over the page as
+// it stands: "rule: target" lines, none when it passes. Loads axe into the page once.
+export async function axeViolations(page) {
+  if (!await page.evaluate(() => !!window.axe)) await page.addScriptTag({ content: AXE });
+  return page.evaluate(async () => {
+    const experimental = Object.fromEntries(window.axe.getRules(['experimental'])
+      .map(r => [r.ruleId, { enabled: false }]));
+    const r = await window.axe.run(document, {
+      resultTypes: ['violations'],
+      rules: experimental,
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+    });
+    return r.violations.flatMap(v => v.nodes.map(n => `${v.id}: ${n.target.join(' ')}`));
+  });
 }
 
 // An init script counting the confetti pieces thrown into window.__bursts (each piece removes

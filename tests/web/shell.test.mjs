@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, openPage, moduleScript, BASE } from './lib.mjs';
+import { launch, openPage, moduleScript, settle } from './lib.mjs';
 
 const ROOT = new URL('../../', import.meta.url);
 // A stored language keeps the first-visit modal away from the clicks below.
@@ -22,16 +22,6 @@ const state = page => page.evaluate(() => ({
   entries: history.length,
 }));
 
-// Waits until the window has stopped scrolling.
-const settle = page => page.evaluate(() => new Promise(res => {
-  let last = -1, still = 0;
-  const tick = () => {
-    if (scrollY === last) { if (++still > 8) return res(scrollY); } else { still = 0; last = scrollY; }
-    requestAnimationFrame(tick);
-  };
-  tick();
-}));
-
 // Adds a link to the footer (outside every view) and returns its selector.
 const addLink = (page, href) => page.evaluate(href => {
   const a = document.createElement('a');
@@ -45,6 +35,7 @@ const addLink = (page, href) => page.evaluate(href => {
 test('a deep link shows its view at once and adds no history entry', async () => {
   const plain = await openPage(b.browser, { storage: EN });
   const entries = (await state(plain.page)).entries;
+  assert.deepEqual(plain.errors, []);
   await plain.context.close();
   for (const id of ['courses', 'lesson', 'books', 'time']) {
     const { page, context, errors } = await openPage(b.browser, { hash: '#' + id, storage: EN });
@@ -71,7 +62,7 @@ test('hashes that name no view or view element show Home at the top', async () =
 });
 
 test('an element inside a view shows that view and scrolls the element under the header', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#why', storage: EN, reducedMotion: 'no-preference' });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#why', storage: EN, reducedMotion: 'no-preference' });
   assert.deepEqual((await state(page)).shown, ['home']);
   await page.waitForFunction(() => scrollY > 0);
   await settle(page);
@@ -81,11 +72,12 @@ test('an element inside a view shows that view and scrolls the element under the
   // An element of another view: the Books shelf container.
   await page.goto(page.url().replace(/#.*$/, '#bk'));
   assert.deepEqual((await state(page)).shown, ['books']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a link to an element leaves the address at its view and adds one entry', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#books', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#books', storage: EN });
   const before = (await state(page)).entries;
   await page.click(await addLink(page, '#why'));
   const s = await state(page);
@@ -93,11 +85,12 @@ test('a link to an element leaves the address at its view and adds one entry', a
   assert.equal(s.hash, '#home');
   assert.equal(s.entries, before + 1);
   await page.waitForFunction(() => document.getElementById('why').getBoundingClientRect().top < 200);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a navigation cancels the element scroll still pending from the one before', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN, clock: true });
+  const { page, context, errors } = await openPage(b.browser, { storage: EN, clock: true });
   const sel = await addLink(page, '#why');
   await page.evaluate(s => {
     document.querySelector(s).click();
@@ -108,11 +101,12 @@ test('a navigation cancels the element scroll still pending from the one before'
   const s = await state(page);
   assert.deepEqual(s.shown, ['home']);
   assert.equal(s.y, 0);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a bare "#" link is left to its own handler or default', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#time', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#time', storage: EN });
   const sel = await addLink(page, '#');
   // Registered after the router's listener, so it sees what the router did.
   await page.evaluate(() => {
@@ -121,11 +115,12 @@ test('a bare "#" link is left to its own handler or default', async () => {
   });
   await page.click(sel);
   assert.equal(await page.evaluate(() => window.__prevented), false);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('back and forward replay the views visited through links', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { storage: EN });
   await page.click('nav.main a[href="#courses"]');
   await page.click('nav.main a[href="#books"]');
   await page.click('header .logo');
@@ -138,20 +133,9 @@ test('back and forward replay the views visited through links', async () => {
     seen.push(s.shown.join() + ' ' + s.hash);
   }
   assert.deepEqual(seen, ['books #books', 'courses #courses', 'home ', 'courses #courses', 'books #books']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
-
-// Opens the page with an init script (storage made to throw, for example).
-async function openWith(init, hash = '') {
-  const context = await b.browser.newContext({ viewport: { width: 1280, height: 860 } });
-  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
-  await context.addInitScript(init);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e));
-  await page.goto(BASE + hash, { waitUntil: 'load' });
-  return { page, context, errors };
-}
 
 const blockStorage = () => {
   Object.defineProperty(window, 'localStorage', {
@@ -161,13 +145,14 @@ const blockStorage = () => {
 
 test('storage that throws or holds broken values leaves the page working in English', async () => {
   const cases = [
-    { name: 'disabled', open: () => openWith(blockStorage, '#courses'), modal: true },
+    { name: 'disabled', init: [blockStorage], modal: true },
     { name: 'broken JSON', storage: { vel_lang: '{"en', vel_theme: 'dark' }, modal: true },
     { name: 'unknown language', storage: { vel_lang: '"fr"' }, modal: false },
   ];
   for (const c of cases) {
-    const { page, context, errors } = c.open ? await c.open()
-      : await openPage(b.browser, { hash: '#courses', storage: c.storage, clock: true });
+    const { page, context, errors } = await openPage(b.browser, {
+      hash: '#courses', storage: c.storage, init: c.init, clock: true,
+    });
     await page.clock.runFor(900);
     assert.deepEqual((await state(page)).shown, ['courses'], c.name);
     assert.equal(await page.getAttribute('html', 'lang'), 'en', c.name);
@@ -178,7 +163,7 @@ test('storage that throws or holds broken values leaves the page working in Engl
 });
 
 test('with storage disabled the language still switches, and every load asks again', async () => {
-  const { page, context, errors } = await openWith(blockStorage);
+  const { page, context, errors } = await openPage(b.browser, { init: [blockStorage] });
   await page.waitForSelector('#langModal', { state: 'visible' });
   await page.click('#langModal [data-lang="si"]');
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
@@ -190,17 +175,9 @@ test('with storage disabled the language still switches, and every load asks aga
   await context.close();
 });
 
-// Reloads the page as a first visit with its timers on a paused clock.
-async function firstVisitPaused(page) {
-  await page.clock.install();
-  await page.clock.pauseAt(Date.now() + 60000);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-}
-
 test('first visit: the language modal opens 600 ms after start, and not on the next load', async () => {
-  const { page, context } = await openPage(b.browser);
-  await firstVisitPaused(page);
+  // A first visit (no stored language), its timers on a paused clock.
+  const { page, context, errors } = await openPage(b.browser, { clock: { paused: true } });
   await page.clock.runFor(599);
   assert.equal(await page.isVisible('#langModal'), false);
   await page.clock.runFor(2);
@@ -211,6 +188,7 @@ test('first visit: the language modal opens 600 ms after start, and not on the n
   await page.reload();
   await page.clock.runFor(2000);
   assert.equal(await page.isVisible('#langModal'), false);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -218,7 +196,7 @@ test('first visit: the language modal opens 600 ms after start, and not on the n
 const TOAST_SRC = await moduleScript('scripts/toast.js', '__toastModule');
 
 test('a second toast replaces the first at once and stays its full 2800 ms', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { storage: EN });
   await page.clock.install();
   await page.clock.pauseAt(Date.now() + 60000);
   await page.evaluate(src => {
@@ -235,11 +213,12 @@ test('a second toast replaces the first at once and stays its full 2800 ms', asy
   assert.equal((await now())[0], 'on', 'the first toast\'s timer no longer hides it');
   await page.clock.runFor(20);
   assert.deepEqual(await now(), ['', 'Second', 0]);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('under reduced motion every router scroll is instant', async () => {
-  const { page, context } = await openPage(b.browser, { storage: EN, reducedMotion: 'reduce', clock: true });
+  const { page, context, errors } = await openPage(b.browser, { storage: EN, reducedMotion: 'reduce', clock: true });
   await page.click(await addLink(page, '#how'));
   await page.clock.runFor(41);
   // Right after the 40 ms delay the section already stands at its place under the header.
@@ -247,11 +226,12 @@ test('under reduced motion every router scroll is instant', async () => {
   assert.ok(Math.abs(top - 96) < 2, 'landed at ' + top);
   await page.click('nav.main a[href="#courses"]');
   assert.equal(await page.evaluate(() => scrollY), 0, 'a view switch starts at the top');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('on a narrow screen the strip scrolls its active pill into view', async () => {
-  const { page, context } = await openPage(b.browser, {
+  const { page, context, errors } = await openPage(b.browser, {
     hash: '#lms', storage: EN, viewport: { width: 390, height: 844 }, reducedMotion: 'reduce',
   });
   const r = await page.evaluate(() => {
@@ -262,5 +242,6 @@ test('on a narrow screen the strip scrolls its active pill into view', async () 
   });
   assert.ok(r.scrolled > 0, 'strip scrolled');
   assert.equal(r.inside, true);
+  assert.deepEqual(errors, []);
   await context.close();
 });

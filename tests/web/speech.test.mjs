@@ -39,12 +39,13 @@ test('a second play button interrupts the first at once and takes over the speak
 });
 
 test('other data-say elements speak without a mark, also when the click lands on their icon', async () => {
-  const { page, context } = await openSpeaking(b.browser, { storage: EN });
+  const { page, context, errors } = await openSpeaking(b.browser, { storage: EN });
   await page.locator('[data-say="confidence"] svg').click();
   await page.locator('#wod [data-say]').click();
   assert.deepEqual(await said(page), ['confidence', await page.locator('#wod b').textContent()]);
   assert.deepEqual(await marked(page), []);
   assert.equal(await page.locator('[data-say].speaking').count(), 0);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -57,12 +58,13 @@ test('the voice: British English over any other English, from a list that arrive
     [[{ name: 'US', lang: 'en-US' }], [{ name: 'SI', lang: 'si-LK' }], [null, 'en-GB']],
   ];
   for (const [first, late, want] of cases) {
-    const { page, context } = await openSpeaking(b.browser, { hash: '#lesson', storage: EN, speech: { voices: first } });
+    const { page, context, errors } = await openSpeaking(b.browser, { hash: '#lesson', storage: EN, speech: { voices: first } });
     await page.locator('#phrases .play').first().click();
     await page.evaluate(v => window.__speech.setVoices(v), late);
     await page.locator('#phrases .play').first().click();
     const s = await page.evaluate(() => window.__speech.said.map(x => [x.voice, x.lang]));
     assert.deepEqual(s[1], want, JSON.stringify(late));
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });

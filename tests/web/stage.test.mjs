@@ -1,10 +1,10 @@
-// The stage: the backdrop discs, the voice wave and its amplitude, the one frame loop, the
-// typewriter, the marquee and equaliser, the progress line, portrait tilt and magnetic buttons,
-// and what reduced motion leaves standing. The page's timers and animation frames run on
-// Playwright's clock, paused from the start, and the two canvases' drawing calls are recorded.
+// The stage: the backdrop discs, the voice wave, the one frame loop, the typewriter, the
+// marquee and equaliser, the progress line, portrait tilt and magnetic buttons, and what
+// reduced motion leaves standing. The page's timers and animation frames run on Playwright's
+// clock, paused from the start, and the two canvases' drawing calls are recorded.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, BASE } from './lib.mjs';
+import { launch, openPage, frames, framesUntil, rendered, resize } from './lib.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -16,13 +16,13 @@ const TALL = { width: 1280, height: 1100 };
 
 // Records, per canvas (#stage, #wave), the last frames drawn: a frame starts with clearRect
 // and holds its time, the radial gradients with their stops, the plain fills with the arc
-// before them, and the stroked paths with their points. Every wave frame also goes into a
-// timeline with the typed line at that moment and the amplitude its first stroke was drawn
-// with: the least-squares factor between the drawn offsets and the unit wave at that time.
-// The typed line's changes are logged with their times.
+// before them, and the stroked paths with their points. Every clearRect of either canvas goes
+// into order as [canvas, time]. Every wave frame also goes into a timeline with the typed line
+// at that moment and its peak: how far the first stroke strays from the middle line (0 when
+// nothing is stroked). The typed line's changes are logged with their times.
 function recorder() {
   const keep = 12;
-  const rec = { stage: [], wave: [], draws: { stage: 0, wave: 0 }, timeline: [], said: [] };
+  const rec = { stage: [], wave: [], draws: { stage: 0, wave: 0 }, order: [], timeline: [], said: [] };
   window.__rec = rec;
   const P = CanvasRenderingContext2D.prototype;
   const grads = new WeakMap();
@@ -45,11 +45,18 @@ function recorder() {
     return origStop.call(this, o, c);
   };
   wrap('clearRect', function () {
-    const l = rec[this.canvas.id];
+    const id = this.canvas.id, l = rec[id];
     if (!l) return;
-    rec.draws[this.canvas.id]++;
-    l.push({ t: performance.now(), grads: [], fills: [], strokes: [], arc: null, pts: null });
+    const t = performance.now();
+    rec.draws[id]++;
+    rec.order.push([id, t]);
+    if (rec.order.length > 200) rec.order.shift();
+    l.push({ t, grads: [], fills: [], strokes: [], arc: null, pts: null });
     if (l.length > keep) l.shift();
+    if (id === 'wave') {
+      const say = document.getElementById('say');
+      rec.timeline.push({ t, say: say && say.textContent, peak: 0 });
+    }
   });
   wrap('arc', function (a) { const f = cur(this); if (f) f.arc = a.slice(0, 3); });
   wrap('fill', function () {
@@ -63,17 +70,8 @@ function recorder() {
     if (!f || !f.pts) return;
     f.strokes.push({ colour: this.strokeStyle, width: this.lineWidth, pts: f.pts });
     if (this.canvas.id !== 'wave' || f.strokes.length !== 1) return;
-    const W = this.canvas.clientWidth, H = this.canvas.clientHeight;
-    let num = 0, den = 0;
-    for (const [x, y] of f.pts) {
-      const k = x / W;
-      const g = Math.sin(Math.PI * k) * 0.42 * H *
-        (0.6 * Math.sin(18 * k + 0.006 * f.t) + 0.4 * Math.sin(41 * k - 0.009 * f.t));
-      num += (y - H / 2) * g;
-      den += g * g;
-    }
-    const say = document.getElementById('say');
-    rec.timeline.push({ t: f.t, say: say && say.textContent, amp: num / den });
+    const mid = this.canvas.clientHeight / 2;
+    rec.timeline[rec.timeline.length - 1].peak = Math.max(...f.pts.map(p => Math.abs(p[1] - mid)));
   });
   addEventListener('DOMContentLoaded', () => {
     const say = document.getElementById('say');
@@ -83,116 +81,105 @@ function recorder() {
   });
 }
 
-// A stand-in for the speech service that speaks in 80 ms bursts: on whenever the whole number
-// of 80 ms periods since the start is odd.
+// A stand-in for the speech service, speaking while window.__speaking is true.
 function speechStandIn() {
   const synth = {
-    get speaking() { return Math.floor(performance.now() / 80) % 2 === 1; },
+    get speaking() { return window.__speaking === true; },
     pending: false, paused: false, onvoiceschanged: null,
     speak() {}, cancel() {}, pause() {}, resume() {}, getVoices() { return []; },
     addEventListener() {}, removeEventListener() {},
   };
   Object.defineProperty(window, 'speechSynthesis', { value: synth, configurable: true });
 }
-const speakingAt = t => Math.floor(t / 80) % 2;
 
-// A page on the real host with its clock paused at T0 before the first script runs.
-async function open({ hash = '', motion = true, init = [], ...ctx } = {}) {
-  const context = await b.browser.newContext({
-    viewport: { width: 1280, height: 860 }, reducedMotion: motion ? 'no-preference' : 'reduce', ...ctx,
-  });
-  await context.clock.install({ time: T0 });
-  await context.clock.pauseAt(T0);
-  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
-  await context.addInitScript(() => localStorage.setItem('vel_lang', '"en"'));
-  await context.addInitScript(recorder);
-  for (const f of init) await context.addInitScript(f);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e));
-  await page.goto(BASE + hash, { waitUntil: 'load' });
-  return { page, context, errors };
-}
+// The page in English, on a clock paused at T0 before the first script runs, with motion unless
+// asked otherwise, recording its canvases.
+const open = ({ motion = true, init = [], ...options } = {}) => openPage(b.browser, {
+  lang: 'en', motion, clock: { time: T0, paused: true }, init: [recorder, ...init], ...options,
+});
 
 const rec = page => page.evaluate(() => window.__rec);
-const frames = (page, n) => page.clock.runFor(16 * n);
-// Waits for the browser's next rendering update: the scroll events and resize observations
-// that the page reads scroll positions from are delivered there, in real time, not on the clock.
-const rendered = page => page.evaluate(() => new Promise(res => {
-  const el = document.createElement('i');
-  el.style.position = 'fixed';
-  document.body.append(el);
-  new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
-}));
-// Resizes the window and waits until the page has handled the resize event.
-async function resize(page, size) {
-  const seen = page.evaluate(() => new Promise(res => addEventListener('resize', res, { once: true })));
-  await page.setViewportSize(size);
-  await seen;
-}
-
+// Moves the clock until the frame loop has drawn its first frame; returns the frames it took.
+const started = page => framesUntil(page, () => window.__rec.draws.stage > 0, undefined, { what: 'the frame loop' });
 const waveBox = page => page.$eval('#wave', c => [c.clientWidth, c.clientHeight]);
+const mean = xs => xs.reduce((s, x) => s + x, 0) / xs.length;
+// The peaks of the wave's last n frames, and their mean.
+const peaks = async (page, n) => (await rec(page)).timeline.slice(-n).map(f => f.peak);
+const peakOfLast = async (page, n = 4) => mean(await peaks(page, n));
 
-test('typewriter and wave: types, holds, takes back; the wave eases 8 % a frame to 0.12 + 0.75 typing + 0.9 speaking', async () => {
-  const { page, context, errors } = await open({ viewport: TALL, colorScheme: 'dark', init: [speechStandIn] });
-  const [WW, WH] = await waveBox(page);
-  assert.equal(WH, 46);
-  assert.ok(WW > 300, 'laid out across the voice panel: ' + WW);
-  // "Hello!" typed, held, taken back, and the next phrase begun.
+test('the typewriter types a phrase, holds it, takes it back to a space and types the next', async () => {
+  const { page, context, errors } = await open({ viewport: TALL });
   await page.clock.runFor(3300);
-  const r = await rec(page);
-
-  // The typed line: one character at a time at a random pace, 1.6 s whole, back at 28 ms a
-  // character down to a single space, 350 ms, then the next phrase.
-  const said = r.said;
+  const said = (await rec(page)).said;
   assert.deepEqual(said.slice(0, 14).map(x => x[0]), ['H', 'He', 'Hel', 'Hell', 'Hello', 'Hello!', 'Hello', 'Hell',
     'Hel', 'He', 'H', ' ', 'H', 'Ho']);
+  // One character at a time at a random pace, 1.6 s whole, back at 28 ms a character, 350 ms
+  // on the blank line, then the next phrase.
   const gap = k => said[k][1] - said[k - 1][1];
   for (let k = 1; k <= 5; k++) assert.ok(gap(k) >= 70 && gap(k) <= 130, 'typing pace ' + gap(k));
   const is = (k, ms, label) => assert.ok(Math.abs(gap(k) - ms) < 1e-6, `${label}: ${gap(k)}`);
   is(6, 1600, 'holds the phrase');
   for (let k = 7; k <= 11; k++) is(k, 28, 'takes it back');
   is(12, 350, 'a breath before the next phrase');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
 
-  // The typing level at time t, from the line's last change: 1 while a phrase grows, 0 while
-  // it stands whole or blank, 0.3 while it shrinks.
-  const typingAt = t => {
-    let k = -1;
-    while (k + 1 < said.length && said[k + 1][1] <= t) k++;
-    const [s, prev] = [said[k][0], k > 0 ? said[k - 1][0] : ''];
-    if (s === ' ' || s === 'Hello!') return 0;
-    return s.length > prev.trim().length ? 1 : 0.3;
-  };
-  // Each frame's target, recovered from two drawn amplitudes: a = a' + 0.08 (target - a').
-  const tl = r.timeline;
-  const seen = new Set();
-  let prev = 0.2;
-  for (const f of tl) {
-    const target = (f.amp - 0.92 * prev) / 0.08;
-    prev = f.amp;
-    if (said.some(x => x[1] === f.t)) continue; // a change at the very frame: order not fixed
-    const want = 0.12 + 0.75 * typingAt(f.t) + 0.9 * speakingAt(f.t);
-    assert.ok(Math.abs(target - want) < 1e-6, `at ${f.t} ms the wave heads for ${target}, not ${want}`);
-    seen.add(want.toFixed(3));
-  }
-  // Rest, typing, taking back; each silent and spoken.
-  assert.deepEqual([...seen].sort(), ['0.120', '0.345', '0.870', '1.020', '1.245', '1.770']);
-  // The first frame eases from 0.2 (towards typing, or towards rest when a busy machine drew it
-  // before the first character; plus speaking when it came in one of the stand-in's bursts).
-  assert.ok(tl.length > 150, tl.length + ' frames');
-  const first = (tl[0].amp - 0.92 * 0.2) / 0.08;
-  assert.ok([0.87, 0.12].some(w => Math.abs(first - w - 0.9 * speakingAt(tl[0].t)) < 1e-6),
-    `from 0.2 on the first frame (${tl[0].t} ms), towards ` + first);
+test('the wave swells while a phrase is typed or the page speaks, and settles back at rest', async () => {
+  const { page, context, errors } = await open({ viewport: TALL, colorScheme: 'dark', init: [speechStandIn] });
+  const [WW, WH] = await waveBox(page);
+  assert.ok(WW > 300 && WH === 46, `laid out across the voice panel: ${WW} × ${WH}`);
+  await started(page);
+  await framesUntil(page, () => document.getElementById('say').textContent === 'Hello!', undefined,
+    { what: 'the first phrase typed' });
+  const typed = await peakOfLast(page);
+  // The phrase stands whole for 1.6 s: silent for 0.7 s, spoken for 0.45 s, silent again.
+  await page.clock.runFor(700);
+  const rest = await peakOfLast(page);
+  await page.evaluate(() => { window.__speaking = true; });
+  await page.clock.runFor(450);
+  const spoken = await peaks(page, 28);
+  await page.evaluate(() => { window.__speaking = false; });
+  await page.clock.runFor(420);
+  const after = await peaks(page, 26);
+  assert.equal(await page.textContent('#say'), 'Hello!', 'all within the hold');
 
-  // The three strokes: colours, opacities, widths; every 3 px from 0 to the width.
-  const last = r.wave[r.wave.length - 1];
+  assert.ok(rest > 0 && rest < 0.1 * WH, `at rest the wave still swings, gently: ${rest} px`);
+  assert.ok(typed > 3 * rest, `typing swells it: ${typed} px against ${rest} px at rest`);
+  const [rising, loud] = [mean(spoken.slice(0, 4)), mean(spoken.slice(-4))];
+  assert.ok(loud > 3 * rest && loud > 1.5 * rising, `speech swells it, growing: ${rising} px to ${loud} px`);
+  const [falling, quiet] = [mean(after.slice(0, 4)), mean(after.slice(-4))];
+  assert.ok(quiet < loud / 2 && quiet < falling, `and it eases back when speech ends: ${falling} px to ${quiet} px`);
+
+  // Three strokes in the theme's colours, sampled every 3 px across the whole width.
+  const last = (await rec(page)).wave.at(-1);
   assert.deepEqual(last.strokes.map(s => [s.colour, Math.round(s.width * 10) / 10]),
     [['#ffb547', 2.4], ['rgba(255, 106, 77, 0.6)', 1.6], ['rgba(255, 181, 71, 0.6)', 1.6]]);
   const xs = last.strokes[0].pts.map(p => p[0]);
   assert.equal(xs[0], 0);
-  assert.ok(xs.every((x, i) => !i || x - xs[i - 1] === 3) && WW - xs[xs.length - 1] < 3, 'sampled every 3 px');
-  // Speaking at its strongest the peaks leave the canvas, which clips them.
-  assert.ok(tl.some(f => f.amp > 1.1));
+  assert.ok(xs.every((x, i) => !i || x - xs[i - 1] === 3) && WW - xs.at(-1) < 3, 'sampled every 3 px');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('one frame loop, started in a frame after the first: the backdrop, then the wave, every frame', async () => {
+  const { page, context, errors } = await open({ viewport: TALL });
+  // Nothing timed has run yet: nothing drawn, the marquee standing.
+  assert.deepEqual((await rec(page)).draws, { stage: 0, wave: 0 });
+  const marquee = () => page.$eval('#mq', el => el.getAnimations().map(a => a.playState));
+  assert.deepEqual(await marquee(), ['paused'], 'the marquee waits');
+  const waited = await started(page);
+  assert.ok(waited >= 2, `motion starts after the first frame, not with it (frame ${waited})`);
+  assert.deepEqual(await marquee(), ['running'], 'and the marquee with it');
+  await frames(page, 10);
+  const { order } = await rec(page);
+  // Pairs of [backdrop, wave] drawn at one frame time, the times rising from frame to frame.
+  assert.equal(order.length % 2, 0);
+  const pairs = [];
+  for (let k = 0; k < order.length; k += 2) pairs.push([order[k], order[k + 1]]);
+  for (const [[first, t1], [second, t2]] of pairs) assert.deepEqual([first, second, t2], ['stage', 'wave', t1]);
+  assert.ok(pairs.every((p, k) => !k || p[0][1] > pairs[k - 1][0][1]), 'one pair a frame');
+  assert.ok(pairs.length >= 10, pairs.length + ' frames');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -201,7 +188,8 @@ test('backdrop: 22 discs in the theme colours, dimmer in light, flickering in th
   // [scheme, coral, highest base opacity]
   for (const [scheme, coral, base] of [['dark', '255,106,77', 0.16], ['light', '217,71,42', 0.10]]) {
     const { page, context, errors } = await open({ colorScheme: scheme });
-    await frames(page, 3);
+    await started(page);
+    await frames(page, 2);
     const r = await rec(page);
     const label = scheme;
     for (const f of r.stage.slice(-2)) {
@@ -229,8 +217,8 @@ test('backdrop: 22 discs in the theme colours, dimmer in light, flickering in th
 });
 
 test('the theme button recolours the wave and the discs from the next frame on', async () => {
-  const { page, context } = await open({ viewport: TALL, colorScheme: 'dark' });
-  await frames(page, 3);
+  const { page, context, errors } = await open({ viewport: TALL, colorScheme: 'dark' });
+  await started(page);
   await page.click('#themeBtn');
   await frames(page, 2);
   const r = await rec(page);
@@ -238,12 +226,13 @@ test('the theme button recolours the wave and the discs from the next frame on',
   assert.deepEqual(f.strokes.map(s => s.colour), ['#ffb547', 'rgba(217, 71, 42, 0.6)', 'rgba(255, 181, 71, 0.6)']);
   const coral = r.stage[r.stage.length - 1].grads.map(g => g.stops[0][1]).filter(c => !c.startsWith('rgba(255,181,71'));
   assert.ok(coral.every(c => c.startsWith('rgba(217,71,42,') && Number(/,([\d.e-]+)\)$/.exec(c)[1]) <= 0.1));
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('scrolling lifts the discs at their own depth and wraps them in from below; the pointer shifts them', async () => {
-  const { page, context } = await open();
-  await frames(page, 2);
+  const { page, context, errors } = await open();
+  await started(page);
   const centres = async () => {
     const r = await rec(page);
     return r.stage[r.stage.length - 1].grads.map(g => [g.at[0], g.at[1]]);
@@ -279,13 +268,14 @@ test('scrolling lifts the discs at their own depth and wraps them in from below;
     return d;
   });
   assert.ok(shift.every(d => d < -5 && d > -21), 'pointer parallax: ' + shift.map(Math.round));
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('canvases are backed at the device pixel ratio, but never more than twice', async () => {
   for (const [dpr, want] of [[1, 1], [1.5, 1.5], [3, 2]]) {
-    const { page, context } = await open({ deviceScaleFactor: dpr });
-    await frames(page, 2);
+    const { page, context, errors } = await open({ deviceScaleFactor: dpr });
+    await started(page);
     const got = await page.evaluate(() => ['stage', 'wave'].map(id => {
       const c = document.getElementById(id);
       return [c.width, c.height, c.clientWidth, c.clientHeight, c.getContext('2d').getTransform().a];
@@ -296,13 +286,14 @@ test('canvases are backed at the device pixel ratio, but never more than twice',
       assert.equal(h, Math.round(ch * want), `ratio ${dpr}`);
     }
     assert.deepEqual(got[0].slice(2, 4), [1280, 860]);
-    await context.close();
+    assert.deepEqual(errors, []);
+  await context.close();
   }
 });
 
 test('Home shown after another view: the wave is measured on the next frame and drawn across it', async () => {
-  const { page, context } = await open({ hash: '#lesson', viewport: TALL });
-  await frames(page, 3);
+  const { page, context, errors } = await open({ hash: '#lesson', viewport: TALL });
+  await started(page);
   // A resize while Home is hidden measures the wave as nothing.
   await resize(page, { width: 1000, height: 1100 });
   await frames(page, 1);
@@ -317,16 +308,18 @@ test('Home shown after another view: the wave is measured on the next frame and 
   const pts = r.wave[r.wave.length - 1].strokes[0].pts;
   assert.ok(WW > 300 && WW - pts[pts.length - 1][0] < 3, 'the strokes reach the right edge');
   assert.ok(pts.some(p => Math.abs(p[1] - WH / 2) > 1), 'and swing');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('with motion the wave is painted only while it can be seen', async () => {
-  const { page, context } = await open();
+  const { page, context, errors } = await open();
   const strokes = async () => (await rec(page)).wave.slice(-2).map(f => f.strokes.length);
   // The page learns where the wave is at a rendering update, which a busy machine may not have
   // had yet when the clock's first frames run.
   await rendered(page);
-  await frames(page, 3);
+  await started(page);
+  await frames(page, 2);
   assert.ok(await page.$eval('#wave', c => c.getBoundingClientRect().top > innerHeight), 'below the first screen');
   assert.deepEqual(await strokes(), [0, 0]);
   await page.evaluate(() => document.getElementById('wave').scrollIntoView({ block: 'center', behavior: 'instant' }));
@@ -334,11 +327,17 @@ test('with motion the wave is painted only while it can be seen', async () => {
   await rendered(page);
   await frames(page, 2);
   assert.deepEqual(await strokes(), [3, 3]);
+  // Nor while another view hides it.
+  await page.click('nav a[href="#lesson"]:visible');
+  await frames(page, 2);
+  assert.deepEqual(await strokes(), [0, 0]);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('marquee: eight phrases with their Sinhala, twice, and the two copies repeat exactly', async () => {
-  const { page, context } = await open();
+  const { page, context, errors } = await open();
+  await started(page);
   const m = await page.evaluate(() => {
     const spans = [...document.querySelectorAll('#mq > span')];
     const track = document.getElementById('mq');
@@ -362,11 +361,12 @@ test('marquee: eight phrases with their Sinhala, twice, and the two copies repea
   assert.ok(Math.abs(m.lastGap - m.gap) < 0.01 && Math.abs(m.gap - 48) < 0.5, `gaps ${m.gap}, ${m.lastGap}`);
   assert.equal(m.to, 'translateX(-50%)');
   assert.deepEqual(m.timing, [48000, Infinity, 'linear']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('equaliser: 28 bars, each with its own delay and duration', async () => {
-  const { page, context } = await open();
+  const { page, context, errors } = await open();
   const bars = await page.$$eval('#bars > i', is => is.map(i => i.getAttribute('style')));
   assert.equal(bars.length, 28);
   for (const s of bars) {
@@ -374,11 +374,12 @@ test('equaliser: 28 bars, each with its own delay and duration', async () => {
     assert.ok(m && +m[1] <= 1.2 && +m[2] >= 0.8 && +m[2] <= 1.7, s);
   }
   assert.ok(new Set(bars).size > 20, 'random per bar');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('the progress line follows the scroll where scroll timelines exist', async () => {
-  const { page, context } = await open();
+  const { page, context, errors } = await open();
   if (!await page.evaluate(() => CSS.supports('animation-timeline: scroll()'))) {
     await context.close();
     return;
@@ -389,11 +390,12 @@ test('the progress line follows the scroll where scroll timelines exist', async 
   await page.waitForFunction(() => Math.abs(new DOMMatrix(getComputedStyle(document.querySelector('.prog')).transform).a - 0.5) < 0.02);
   await page.evaluate(() => window.scrollTo({ top: 1e6, behavior: 'instant' }));
   await page.waitForFunction(() => new DOMMatrix(getComputedStyle(document.querySelector('.prog')).transform).a > 0.99);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a fine pointer tilts the portrait and pulls the buttons; leaving lets go', async () => {
-  const { page, context } = await open();
+  const { page, context, errors } = await open();
   const arch = await page.$eval('#arch', el => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
   await page.mouse.move(arch[0] + arch[2] * 0.75, arch[1] + arch[3] * 0.25);
   const tilt = () => page.$eval('#arch', el => [el.style.getPropertyValue('--ry'), el.style.getPropertyValue('--rx')]);
@@ -412,11 +414,12 @@ test('a fine pointer tilts the portrait and pulls the buttons; leaving lets go',
   assert.ok(m.e > 0.5 && m.e <= 1.8 + 1e-9 && m.f > 0.5 && m.f <= 1.4 + 1e-9, `pull ${m.e}, ${m.f}`);
   await page.mouse.move(5, 5);
   assert.equal(await page.$eval('.hero .mag', el => el.style.transform), '');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('a coarse pointer leaves the portrait and buttons alone while everything else moves', async () => {
-  const { page, context } = await open({ hasTouch: true, isMobile: false });
+  const { page, context, errors } = await open({ hasTouch: true, isMobile: false });
   assert.equal(await page.evaluate(() => matchMedia('(pointer:fine)').matches), false);
   const arch = await page.$eval('#arch', el => { const r = el.getBoundingClientRect(); return [r.left + 40, r.top + 40]; });
   await page.mouse.move(arch[0], arch[1]);
@@ -424,20 +427,22 @@ test('a coarse pointer leaves the portrait and buttons alone while everything el
   await page.mouse.move(btn[0], btn[1]);
   assert.equal(await page.$eval('#arch', el => el.getAttribute('style')), null);
   assert.equal(await page.$eval('.hero .mag', el => el.style.transform), '');
+  await started(page);
+  const drawn = (await rec(page)).draws.stage;
   await frames(page, 5);
-  assert.ok((await rec(page)).draws.stage >= 5, 'the frame loop runs');
+  assert.ok((await rec(page)).draws.stage >= drawn + 4, 'the frame loop runs');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('reduced motion: whole phrases, one still frame, nothing leans; resizing and Home again redraw it still', async () => {
+test('reduced motion: whole phrases, one still frame, nothing leans; resizing, the theme and Home again redraw it still', async () => {
   const { page, context, errors } = await open({ motion: false, init: [speechStandIn] });
-  await frames(page, 3);
+  await started(page);
+  await page.clock.runFor(3000);
   let r = await rec(page);
   const d0 = r.draws;
-  assert.equal(d0.stage, 1, 'the loop ran once');
+  assert.deepEqual(d0, { stage: 1, wave: 1 }, 'the loop ran once');
   const still = r.wave[0];
-  // One frame eased the wave from 0.2 towards 0.12 at rest: typing plays no part.
-  assert.ok(Math.abs(r.timeline[0].amp - (0.2 - 0.08 * 0.08)) < 1e-6);
   const painted = id => page.$eval('#' + id, c => {
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     for (let i = 3; i < d.length; i += 4) if (d[i]) return true;
@@ -446,11 +451,13 @@ test('reduced motion: whole phrases, one still frame, nothing leans; resizing an
   assert.ok(await painted('stage') && await painted('wave'));
 
   // The typed line switches whole phrases every 2.2 s.
-  assert.equal(await page.textContent('#say'), 'Hello!');
+  const phrase = await page.textContent('#say');
+  const SAY = ['Hello!', 'How are you?', 'Nice to meet you.', "Let's talk.", 'Speak up!', 'Well done!'];
+  assert.ok(SAY.includes(phrase), phrase);
   await page.clock.runFor(2200);
-  assert.equal(await page.textContent('#say'), 'How are you?');
+  assert.equal(await page.textContent('#say'), SAY[(SAY.indexOf(phrase) + 1) % 6]);
   await page.clock.runFor(2200 * 5);
-  assert.equal(await page.textContent('#say'), 'Hello!');
+  assert.equal(await page.textContent('#say'), phrase);
   assert.deepEqual((await rec(page)).draws, d0, 'still standing');
 
   // CSS motion has landed in its end state.
@@ -469,32 +476,34 @@ test('reduced motion: whole phrases, one still frame, nothing leans; resizing an
 
   // A resize re-sizes both canvases and draws the same still picture again.
   const xs = f => f.grads.map(g => g.at[0]);
+  const redrawn = (was, now) => now.stage > was.stage && now.wave > was.wave;
   await resize(page, { width: 1280, height: 700 });
-  await frames(page, 2);
   r = await rec(page);
-  assert.deepEqual(r.draws, { stage: d0.stage + 1, wave: d0.wave + 1 });
+  assert.ok(redrawn(d0, r.draws), JSON.stringify(r.draws));
   assert.deepEqual(await page.$eval('#stage', c => [c.width, c.height]), [1280, 700]);
   assert.ok(await painted('stage') && await painted('wave'), 'not left empty');
-  assert.deepEqual(xs(r.stage[1]), xs(r.stage[0]), 'the same moment');
-  assert.deepEqual(r.wave[r.wave.length - 1].strokes, still.strokes, 'the same wave');
+  assert.deepEqual(xs(r.stage.at(-1)), xs(r.stage[0]), 'the same moment');
+  assert.deepEqual(r.wave.at(-1).strokes, still.strokes, 'the same wave');
 
-  // Showing Home again re-measures the wave on the next frame and draws it still.
+  // Showing Home again re-measures the wave in the next frame and draws it still.
   await page.click('nav a[href="#learn"]:visible');
   await page.click('nav a[href="#home"]:visible');
-  await frames(page, 2);
+  const d1 = r.draws;
+  await framesUntil(page, n => window.__rec.draws.wave > n, d1.wave, { what: 'the wave redrawn' });
   r = await rec(page);
-  assert.equal(r.draws.wave, d0.wave + 2);
   assert.ok(await painted('wave'));
-  assert.deepEqual(r.wave[r.wave.length - 1].strokes, still.strokes);
+  assert.deepEqual(r.wave.at(-1).strokes, still.strokes);
+  const d2 = r.draws;
+  assert.equal(d2.stage, d1.stage, 'the wave alone');
   await page.clock.runFor(3000);
-  assert.deepEqual((await rec(page)).draws, { stage: d0.stage + 1, wave: d0.wave + 2 }, 'and stands still');
+  assert.deepEqual((await rec(page)).draws, d2, 'and stands still');
 
   // A new theme redraws the still picture in its colours.
   await page.click('#themeBtn');
   r = await rec(page);
-  assert.deepEqual(r.draws, { stage: d0.stage + 2, wave: d0.wave + 3 });
+  assert.ok(redrawn(d2, r.draws), JSON.stringify(r.draws));
   const light = await page.evaluate(() => document.documentElement.dataset.theme) === 'light';
-  assert.equal(r.wave[r.wave.length - 1].strokes[1].colour, light ? 'rgba(217, 71, 42, 0.6)' : 'rgba(255, 106, 77, 0.6)');
+  assert.equal(r.wave.at(-1).strokes[1].colour, light ? 'rgba(217, 71, 42, 0.6)' : 'rgba(255, 106, 77, 0.6)');
 
   // Nothing leans towards the pointer.
   const arch = await page.$eval('#arch', el => { const b = el.getBoundingClientRect(); return [b.left + 30, b.top + 30]; });

@@ -59,7 +59,7 @@ test('the stored choice wins over the system scheme; without one the system deci
 });
 
 test('the theme button switches, stores, and the choice survives a reload', async () => {
-  const { page, context } = await openPage(browser, { colorScheme: 'light', storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { colorScheme: 'light', storage: { vel_lang: '"en"' } });
   assert.deepEqual(await look(page), { bg: LIGHT_BG, scheme: 'light', stored: null });
 
   await page.click('#themeBtn');
@@ -73,15 +73,17 @@ test('the theme button switches, stores, and the choice survives a reload', asyn
   assert.deepEqual(await look(page), { bg: LIGHT_BG, scheme: 'light', stored: '"light"' });
   await page.click('#themeBtn');
   assert.equal((await look(page)).stored, '"dark"');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('an unknown stored theme is followed by dark on the next press', async () => {
-  const { page, context } = await openPage(browser, {
+  const { page, context, errors } = await openPage(browser, {
     colorScheme: 'light', storage: { vel_lang: '"en"', vel_theme: '"blue"' },
   });
   await page.click('#themeBtn');
   assert.equal((await look(page)).stored, '"dark"');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -100,7 +102,7 @@ test('with storage unusable the button still switches the open page', async () =
 });
 
 test('without a choice the page follows the system scheme live; a choice holds', async () => {
-  const { page, context } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
   await loadLook(page, false);
   assert.equal((await look(page)).bg, DARK_BG);
 
@@ -112,11 +114,12 @@ test('without a choice the page follows the system scheme live; a choice holds',
   await page.click('#themeBtn'); // explicit light
   await page.emulateMedia({ colorScheme: 'dark' });
   assert.equal((await look(page)).bg, LIGHT_BG);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('readColors takes the accents and the scheme from the active theme', async () => {
-  const { page, context } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
   await loadLook(page, false);
   const col = () => page.evaluate(() => ({ ...window.__look.COL }));
   assert.deepEqual(await col(), { a: '#FFB547', c: '#FF6A4D', light: false });
@@ -131,11 +134,12 @@ test('readColors takes the accents and the scheme from the active theme', async 
     window.__look.readColors();
   });
   assert.deepEqual(await col(), { a: '#FFB547', c: '#FF6A4D', light: true });
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('hexA turns 3- and 6-digit hex colours, with or without "#", into rgba text', async () => {
-  const { page, context } = await openPage(browser, { storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { storage: { vel_lang: '"en"' } });
   await loadLook(page, false);
   const cases = [
     ['#FFB547', 0.5, 'rgba(255,181,71,0.5)'],
@@ -146,11 +150,12 @@ test('hexA turns 3- and 6-digit hex colours, with or without "#", into rgba text
   ];
   const got = await page.evaluate(cs => cs.map(([h, a]) => window.__look.hexA(h, a)), cases);
   assert.deepEqual(got, cases.map(c => c[2]));
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('burst throws 18 particles from the centre of a box and leaves nothing behind', async () => {
-  const { page, context } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
   await loadLook(page, false);
   const first = await page.evaluate(() => {
     // Any object answering the bounding-rectangle query will do.
@@ -175,17 +180,19 @@ test('burst throws 18 particles from the centre of a box and leaves nothing behi
   // Two bursts in a row; both clean up once the longest flight (1.2 s) has ended.
   await page.evaluate(() => { window.__look.burst(document.querySelector('#themeBtn')); });
   await page.waitForFunction(() => !document.querySelector('.burst'), null, { timeout: 15000 });
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('burst does nothing under reduced motion', async () => {
-  const { page, context } = await openPage(browser, { reducedMotion: 'reduce', storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { reducedMotion: 'reduce', storage: { vel_lang: '"en"' } });
   await loadLook(page, true);
   const n = await page.evaluate(() => {
     window.__look.burst(document.body);
     return document.querySelectorAll('.burst').length;
   });
   assert.equal(n, 0);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -220,6 +227,7 @@ test('reduced motion cuts entry, pulse, drift, reveal, transitions and smooth sc
   assert.equal(m.scroll, 'smooth');
   // Reveals exist only where the browser has view timelines; elsewhere cards simply rest.
   assert.equal(m.rvAnimation, m.timelines ? 'reveal' : 'none');
+  assert.deepEqual(normal.errors, []);
   await normal.context.close();
 
   const reduced = await openPage(browser, { reducedMotion: 'reduce', storage: { vel_lang: '"en"' } });
@@ -228,11 +236,12 @@ test('reduced motion cuts entry, pulse, drift, reveal, transitions and smooth sc
   assert.ok(r.pulse < 0.01 && r.chip < 0.01 && r.toast < 0.01, JSON.stringify(r));
   assert.equal(r.rvAnimation, 'none');
   assert.equal(r.scroll, 'auto');
+  assert.deepEqual(reduced.errors, []);
   await reduced.context.close();
 });
 
 test('the main navigation shows above 1240 px, the strip at 1240 px and below', async () => {
-  const { page, context } = await openPage(browser, { viewport: { width: 1241, height: 800 }, storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { viewport: { width: 1241, height: 800 }, storage: { vel_lang: '"en"' } });
   const shown = () => page.evaluate(() => ['nav.main', 'nav.strip'].map(s => {
     const el = document.querySelector(s);
     return getComputedStyle(el).display !== 'none' && el.getBoundingClientRect().width > 0;
@@ -244,11 +253,12 @@ test('the main navigation shows above 1240 px, the strip at 1240 px and below', 
   assert.deepEqual(await shown(), [false, true]);
   // Nothing widens the page on a phone.
   assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('keyboard focus shows the amber outline; a text field shows an amber border instead', async () => {
-  const { page, context } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
+  const { page, context, errors } = await openPage(browser, { colorScheme: 'dark', storage: { vel_lang: '"en"' } });
   await page.keyboard.press('Tab');
   const ring = await page.evaluate(() => {
     const cs = getComputedStyle(document.activeElement);
@@ -261,5 +271,6 @@ test('keyboard focus shows the amber outline; a text field shows an amber border
   // The border colour eases over .2 s.
   await page.waitForFunction(() => getComputedStyle(document.getElementById('yn')).borderTopColor === 'rgb(255, 181, 71)');
   assert.equal(await page.$eval('#yn', el => getComputedStyle(el).outlineStyle), 'none');
+  assert.deepEqual(errors, []);
   await context.close();
 });
