@@ -23,13 +23,13 @@ export function backupText(stored, now) {
 // Why a file cannot be restored, in English and Sinhala, by reason.
 export const BACKUP_PROBLEMS = {
   notJson: ['This file is not a progress file (it is not readable as one). Nothing was changed.',
-    'මෙය ප්‍රගති ගොනුවක් නොවේ (එය කියවිය නොහැක). කිසිවක් වෙනස් කළේ නැහැ.'],
+    'මෙය ප්‍රගති ගොනුවක් නොවෙයි (ප්‍රගති ගොනුවක් ලෙස කියවන්න බැහැ). කිසිවක් වෙනස් කළේ නැහැ.'],
   foreign: ['This file is not a Velorin progress file. Nothing was changed.',
-    'මෙය Velorin ප්‍රගති ගොනුවක් නොවේ. කිසිවක් වෙනස් කළේ නැහැ.'],
+    'මෙය Velorin ප්‍රගති ගොනුවක් නොවෙයි. කිසිවක් වෙනස් කළේ නැහැ.'],
   newer: ['This progress file comes from a newer version of Velorin. Update the app, then try again. Nothing was changed.',
-    'මෙම ප්‍රගති ගොනුව Velorin හි අලුත් සංස්කරණයකින් සාදා ඇත. යෙදුම යාවත්කාලීන කර නැවත උත්සාහ කරන්න. කිසිවක් වෙනස් කළේ නැහැ.'],
+    'මෙම ප්‍රගති ගොනුව හැදුවේ Velorin හි වඩා අලුත් සංස්කරණයකින්. ඇප් එක යාවත්කාලීන කර නැවත උත්සාහ කරන්න. කිසිවක් වෙනස් කළේ නැහැ.'],
   damaged: ['This progress file is incomplete or damaged. Nothing was changed.',
-    'මෙම ප්‍රගති ගොනුව අසම්පූර්ණයි හෝ හානි වී ඇත. කිසිවක් වෙනස් කළේ නැහැ.'],
+    'මෙම ප්‍රගති ගොනුව අසම්පූර්ණයි, නැතහොත් හානි වෙලා. කිසිවක් වෙනස් කළේ නැහැ.'],
 };
 
 // A file's text checked whole before anything is written: { ok: true, values, saved } with the
