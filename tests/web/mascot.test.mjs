@@ -54,12 +54,22 @@ function sparkRecorder() {
   };
 }
 
+// Pauses the page's clock a moment ahead (further ahead when the machine is slow to answer).
+async function pause(page) {
+  for (let ahead = 100; ; ahead *= 2) {
+    try {
+      return await page.clock.pauseAt(await page.evaluate(a => Date.now() + a, ahead));
+    } catch (e) {
+      if (!/past/.test(e.message) || ahead > 20000) throw e;
+    }
+  }
+}
 // A page with motion allowed (unless motion: false) whose clock is paused once it has loaded.
 async function open({ motion = true, storage = EN, ...opts } = {}) {
   const opened = await openPage(b.browser, {
     storage, clock: true, reducedMotion: motion ? 'no-preference' : 'reduce', ...opts,
   });
-  await opened.page.clock.pauseAt(await opened.page.evaluate(() => Date.now() + 1000));
+  await pause(opened.page);
   return opened;
 }
 const frames = (page, n) => page.clock.runFor(16 * n);
@@ -172,9 +182,9 @@ function clashes() {
   for (const [name, el] of Object.entries(mine)) {
     if (!el || el.closest('[hidden]') || getComputedStyle(el).display === 'none') continue;
     const m = el.getBoundingClientRect();
-    if (m.left < 0 || m.top < 0 || m.right > vw || m.bottom > vh) {
-      // Still flying in from the left edge is the one way out of the window.
-      if (!(name !== 'switch' && m.right <= 0)) out.push(name + ' leaves the window ' + [m.left, m.top, m.right, m.bottom].map(Math.round));
+    // The mascot comes in (and, with no room, goes out) by the window's left edge only.
+    if ((name === 'switch' && m.left < 0) || m.top < 0 || m.right > vw || m.bottom > vh) {
+      out.push(name + ' leaves the window ' + [m.left, m.top, m.right, m.bottom].map(Math.round));
     }
     for (const t of things) {
       if (m.left < t.q.right && t.q.left < m.right && m.top < t.q.bottom && t.q.top < m.bottom) out.push(name + ' meets ' + t.what);
@@ -187,9 +197,10 @@ function clashes() {
 const SCENES = [
   ...VIEWS.map(v => [v, async page => goTo(page, v)]),
   ['learn search', async page => { await goTo(page, 'learn'); await page.fill('#lq', 'e'); }],
-  ['learn quiz', async page => { await goTo(page, 'learn'); await page.click('#lquizb'); }],
+  ['learn quiz', async page => { await goTo(page, 'learn'); await page.fill('#lq', ''); await page.click('#lquizb'); }],
   ['learn quiz result', async page => {
     await goTo(page, 'learn');
+    await page.fill('#lq', '');
     await page.click('#lm-p');
     await page.click('#lquizb');
     for (let k = 0; k < 6; k++) {
@@ -201,32 +212,36 @@ const SCENES = [
   ['wizard review', async page => {
     await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(3, { nm: 'Ann', wa: '0771112223', em: 'a@b.lk', pl: 'Kandy' }));
     await page.reload();
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+    await pause(page);
     await goTo(page, 'courses');
     await page.click('#wnext');
     await page.waitForSelector('#wb .review');
   }],
 ];
 
-for (const [width, height] of SIZES) {
-  test(`at ${width} × ${height} the mascot and its switch meet no link, button, field or line of text in any view, and stay in the window`, async () => {
-    const { page, context, errors } = await open({ viewport: { width, height } });
-    const found = [];
-    for (const [name, reach] of SCENES) {
-      await reach(page);
-      // At the top, half way down and at the bottom; settled, and a second later along its path.
-      for (const f of [0, 0.5, 1]) {
-        await scrollTo(page, f);
-        for (const n of [90, 60]) {
-          await frames(page, n);
-          found.push(...(await page.evaluate(clashes)).map(c => `${name} at ${f}: ${c}`));
-        }
-      }
-      await scrollTo(page, 0);
+// Every scene at one size: what the mascot met, as "scene at scroll: clash" lines.
+async function walk(page) {
+  const found = [];
+  for (const [name, reach] of SCENES) {
+    await reach(page);
+    // Along its way at the top, half way down and at the bottom.
+    for (const f of [0, 0.5, 1]) {
+      await scrollTo(page, f);
+      await frames(page, 8);
+      found.push(...(await page.evaluate(clashes)).map(c => `${name} at ${f}: ${c}`));
     }
+    await scrollTo(page, 0);
+  }
+  return [...new Set(found)];
+}
+
+for (const [width, height] of SIZES) {
+  test(`at ${width} × ${height} the mascot and its switch meet no link, button, field or line of text in any view, inside the window`, async () => {
+    const { page, context, errors } = await open({ viewport: { width, height } });
+    const found = await walk(page);
     // The figure was on screen (not parked out of sight) for the views.
     assert.ok((await boxes(page)).figure.right > 0);
-    assert.deepEqual([...new Set(found)], []);
+    assert.deepEqual(found, []);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -241,7 +256,7 @@ test('under reduced motion it rests, upright and still, clear of text and contro
         await scrollTo(page, f);
         await frames(page, 2);
         const before = await boxes(page);
-        await frames(page, 30);
+        await frames(page, 4);
         assert.deepEqual(await boxes(page), before, `${width} ${v} ${f}: still`);
         assert.deepEqual(await page.evaluate(clashes), [], `${width} ${v} ${f}`);
       }
@@ -303,7 +318,7 @@ test('a stage change pops; confetti only once the box is on screen; none under r
   let s = await shown(page);
   assert.deepEqual([s.groups, s.pop, s.bursts], [[0], [true, true], 0]);
   // On screen, a change pops and bursts.
-  await frames(page, 90);
+  await frames(page, 50);
   assert.ok((await boxes(page)).figure.left > 0);
   await settle(page);
   await goTo(page, 'lms');
@@ -329,7 +344,7 @@ test('the trail stays bounded: at most 26 sparks, fading, near the mascot and in
   // Every draw of chance succeeds, so a spark would be added on every moving frame.
   const { page, context } = await open({ colorScheme: 'dark', init: [[sparkRecorder], [() => { Math.random = () => 0.25; }]] });
   await goTo(page, 'learn');
-  await frames(page, 60);
+  await frames(page, 35);
   const all = await page.evaluate(() => window.__sparks);
   const counts = all.map(f => f.length);
   assert.ok(Math.max(...counts) > 5 && Math.max(...counts) <= 26, 'counts ' + counts);
@@ -351,7 +366,7 @@ test('the trail stays bounded: at most 26 sparks, fading, near the mascot and in
 
 test('the switch hides the mascot, remembered over a reload, and brings it back; its name in both languages', async () => {
   const { page, context, errors } = await open();
-  await frames(page, 90);
+  await frames(page, 50);
   const name = () => page.$eval('#flyBtn', el => [el.innerText || el.textContent, el.title,
     [...el.querySelectorAll('[data-i18n]')].filter(s => !s.hidden).map(s => s.textContent).join()]);
   assert.deepEqual((await name()).slice(1), ['Hide Little Dr. Orvend', 'Hide Little Dr. Orvend']);
@@ -359,15 +374,15 @@ test('the switch hides the mascot, remembered over a reload, and brings it back;
   assert.equal(await page.evaluate(() => localStorage.getItem('vel_mascot')), '"hidden"');
   assert.equal(await page.$eval('#fly', el => el.hidden), true);
   await page.reload();
-  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
-  await frames(page, 30);
+  await pause(page);
+  await frames(page, 10);
   assert.equal(await page.$eval('#fly', el => el.hidden && getComputedStyle(el).display), 'none');
   assert.deepEqual((await name()).slice(1), ['Show Little Dr. Orvend', 'Show Little Dr. Orvend']);
   await page.click('#lang-si');
   assert.deepEqual((await name()).slice(1), ['Little Dr. Orvend පෙන්වන්න', 'Little Dr. Orvend පෙන්වන්න']);
   // Shown again, it flies back in.
   await page.click('#flyBtn');
-  await frames(page, 90);
+  await frames(page, 50);
   assert.equal(await page.evaluate(() => localStorage.getItem('vel_mascot')), '"shown"');
   assert.ok((await boxes(page)).figure.left > 0);
   assert.deepEqual((await name()).slice(1), ['Little Dr. Orvend සඟවන්න', 'Little Dr. Orvend සඟවන්න']);

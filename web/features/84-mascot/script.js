@@ -108,10 +108,10 @@ function measureDock() {
     dock.kind = 'gutter';
     dock.w = gutterFig;
     setBox('gutter', dock.w, gutter - 16);
-    dock.capOn = true;
+    dock.capOn = captionFits();
     dock.x = Math.round((gutter - dock.w) / 2);
     dock.h = Math.round(dock.w * 1.25);
-    dock.capH = FLY_CAP.offsetHeight + 6;
+    dock.capH = dock.capOn ? FLY_CAP.offsetHeight + 4 : 0;
     dock.top = head.bottom + GAP;
     dock.bottom = vh - GAP;
     dock.bands = bandsLeftOf(gutter);
@@ -124,9 +124,8 @@ function measureDock() {
     dock.w = fig;
     dock.h = Math.round(fig * 1.25);
     const capMax = Math.min(180, room - fig - GAP - 6);
-    dock.capOn = capMax >= CAP_MIN;
     setBox('bar', fig, Math.max(0, capMax));
-    FLY_CAP.hidden = !dock.capOn;
+    dock.capOn = captionFits(capMax >= CAP_MIN);
     dock.x = slotR - BTN - GAP - fig;
     dock.top = dock.bottom = Math.round(barMid - dock.h / 2);
     dock.capH = 0;
@@ -139,8 +138,15 @@ function measureDock() {
   return placeButton(null);
 }
 
+// Whether the caption's longest word fits the room the caption has; it is left out otherwise.
+function captionFits(room = true) {
+  FLY_CAP.hidden = false;
+  const fits = room && FLY_CAP.scrollWidth <= FLY_CAP.clientWidth + 0.5;
+  FLY_CAP.hidden = !fits;
+  return fits;
+}
+
 function placeButton(at) {
-  if (dock.kind !== 'bar') FLY_CAP.hidden = false;
   if (!FLY_BTN) return;
   FLY_BTN.hidden = !at;
   if (at) FLY_BTN.style.transform = 'translate(' + Math.round(at.x) + 'px,' + Math.round(at.y) + 'px)';
@@ -183,7 +189,12 @@ function setFly(s, force) {
     FLY_ACC.forEach((els, k) => els.forEach(el => el.toggleAttribute('hidden', k !== s)));
     FLY_CL.forEach(el => el.setAttribute('fill', FCOL[s]));
   }
-  FLY_WORD.textContent = tr(FCAP[s][0], FCAP[s][1]);
+  const word = tr(FCAP[s][0], FCAP[s][1]);
+  if (FLY_WORD.textContent !== word) {
+    FLY_WORD.textContent = word;
+    // Whether the caption fits its room depends on its words.
+    dockStale = true;
+  }
   if (!changed || RM || flyHidden) return;
   // A pop left on by an earlier stage restarts when the class comes off, a layout is forced and
   // the class goes back on. The first one (at start) has nothing to restart: it is simply put
@@ -235,8 +246,13 @@ function flyTick(now, placeOnly) {
     gs = 1 + 0.03 * Math.sin(4 * Math.PI * t);
   }
   if (RM) { gry = 0; gs = 1; }
-  // Out of room, the mascot leaves by the left edge at its height (at once under reduced motion).
   gr *= tilt;
+  // In the margin it flies in and (out of room) out by the left edge at its height. The bar has
+  // the logo on its way: there it grows in where it rests, and leaves at once.
+  if (dock.kind !== 'gutter' || gx < -100) {
+    if (dock.kind === 'bar' && fc.x < -100) { fc.x = gx; fc.y = gy; fc.s = 0.3; }
+    if (dock.kind !== 'gutter' && gx < -100) { fc.x = gx; }
+  }
   const k = RM ? 1 : 0.075;
   const ox = fc.x, oy = fc.y;
   fc.x += (gx - fc.x) * k;
@@ -258,6 +274,8 @@ function flyTick(now, placeOnly) {
   if (placeOnly) return;
   const grown = Math.min(1, 0.75 * vi / 9 + 0.25 * p);
   setFly(Math.min(3, Math.floor(4 * grown)));
+  // Still, a new caption is measured for its room at once.
+  if (dockStale && RM) placeStill();
 }
 
 // Ages, lowers and draws the sparks on the backdrop, newest first; every third in coral.
@@ -290,7 +308,7 @@ function placeStill() {
 }
 function restale() {
   dockStale = true;
-  if (RM) placeStill();
+  if (RM && scene.width) placeStill();
 }
 
 function showChoice() {
