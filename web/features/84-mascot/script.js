@@ -100,7 +100,7 @@ function measureDock() {
   if (!bar || !head || !tools) { dock.kind = 'none'; return placeButton(null); }
   const left = rectOf(BAR_NAV) || rectOf(BAR_LOGO);
   const gutter = Math.floor(bar.left);
-  const gutterFig = Math.min(FIG_MAX, gutter - 2 * 7);
+  const gutterFig = Math.min(FIG_MAX, gutter - 20);
   const slotL = (left ? left.right : bar.left) + GAP, slotR = tools.left - GAP;
   const barMid = bar.top + bar.height / 2;
 
@@ -118,7 +118,8 @@ function measureDock() {
     return placeButton({ x: (gutter - BTN) / 2, y: barMid - BTN / 2 });
   }
   const room = slotR - slotL - BTN - GAP;
-  const fig = Math.min(Math.floor((bar.height - 8) / 1.25), room);
+  // Room above and below for its tilt and the pop of a new stage.
+  const fig = Math.min(Math.floor((bar.height - 20) / 1.25), room);
   if (fig >= FIG_MIN) {
     dock.kind = 'bar';
     dock.w = fig;
