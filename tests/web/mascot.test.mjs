@@ -262,7 +262,7 @@ test('under reduced motion it rests, upright and still, clear of text and contro
       }
     }
     const turn = await page.$eval('#in', el => el.style.transform.replace(/perspective\([^)]*\)/, ''));
-    assert.match(turn, /^ ?rotateY\(0\.00deg\) rotate\(0\.00deg\) scale\(1\.000\)$/);
+    assert.match(turn, /^ ?rotateY\(0(\.0+)?deg\) rotate\(0(\.0+)?deg\) scale\(1(\.0+)?\)$/);
     assert.deepEqual((await page.evaluate(() => window.__sparks)).flat(), []);
     assert.equal(await page.evaluate(() => document.getAnimations().filter(a =>
       a.timeline === document.timeline && a.playState === 'running').length), 0);
