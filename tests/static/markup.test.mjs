@@ -33,6 +33,7 @@ const KEYS = {
   lms: ['lm_p'],
   chat: ['bot_sub', 'q_fix', 'q_phrase', 'q_ielts', 'q_next', 'bot_more', 'bot_gem'],
   iosSheet: ['ios_h', 'ios_1', 'ios_2', 'ios_3', 'ios_ok'],
+  mascot: ['fly_hide', 'fly_show'],
 };
 const SEVERAL = {
   // both navigations; About and My courses also use theirs as the view's eyebrow

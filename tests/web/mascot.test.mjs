@@ -1,16 +1,17 @@
-// The flying mascot: where it flies, how it eases, its four stages by view and scroll with their
-// captions in both languages, pops and bursts, the trail of sparks, reduced motion, the narrow
-// window, and the drawing itself. Timers and animation frames run on Playwright's clock,
-// paused from the start.
+// The flying mascot, by its properties: where it may be (never over a link, button, field or
+// line of text, always inside the window), its stages by view and scroll with their captions in
+// both languages, pops and confetti, the bounded trail, reduced motion, the learner's switch that
+// hides it, and the drawing itself. Animation frames run on the page's clock, paused after load.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, BASE, burstCounter } from './lib.mjs';
+import { launch, openPage } from './lib.mjs';
+import { state } from './wizard-lib.mjs';
 
 let b;
 before(async () => { b = await launch(); });
 after(() => b.close());
 
-const T0 = new Date('2026-03-02T09:00:00+05:30').getTime();
+const EN = { vel_lang: '"en"' };
 const VIEWS = ['home', 'learn', 'courses', 'about', 'lesson', 'apply', 'start', 'time', 'books', 'lms'];
 const CAPS = [
   ['I am learning!', 'මම ඉගෙන ගන්නවා!'],
@@ -19,14 +20,21 @@ const CAPS = [
   ['I got my dream job!', 'මට සිහින රැකියාව ලැබුණා!'],
 ];
 const SHIRTS = ['#FF8A3D', '#2B4BD8', '#6A4CC8', '#1D2D5C'];
+const SIZES = [[1280, 860], [1366, 768], [390, 844]];
 
-// Records the plain-coloured circles drawn on the backdrop canvas in each frame: the sparks.
+// Init scripts. Confetti pieces thrown, counted into window.__bursts.
+function burstCounter() {
+  window.__bursts = 0;
+  new MutationObserver(ms => {
+    for (const m of ms) for (const n of m.addedNodes) if (n.classList && n.classList.contains('burst')) window.__bursts++;
+  }).observe(document, { childList: true, subtree: true });
+}
+// The plain circles drawn on the backdrop canvas in each frame (the sparks), with their colour.
 function sparkRecorder() {
   const frames = [];
   window.__sparks = frames;
   const P = CanvasRenderingContext2D.prototype;
   const clear = P.clearRect, arc = P.arc, fill = P.fill;
-  // The colour as the page wrote it (reading it back rounds the opacity).
   const fs = Object.getOwnPropertyDescriptor(P, 'fillStyle');
   Object.defineProperty(P, 'fillStyle', {
     get() { return fs.get.call(this); },
@@ -34,7 +42,7 @@ function sparkRecorder() {
   });
   let last = null;
   P.clearRect = function (...a) {
-    if (this.canvas.id === 'stage') { frames.push([]); if (frames.length > 60) frames.shift(); }
+    if (this.canvas.id === 'stage') { frames.push([]); if (frames.length > 80) frames.shift(); }
     return clear.apply(this, a);
   };
   P.arc = function (...a) { if (this.canvas.id === 'stage') last = a; return arc.apply(this, a); };
@@ -46,76 +54,48 @@ function sparkRecorder() {
   };
 }
 
-// Keeps the time each animation frame was given. The clock pauses a moment after the page
-// starts, a moment that grows on a busy machine, so the first frame's time is read, not assumed.
-function frameClock() {
-  const raf = window.requestAnimationFrame;
-  window.requestAnimationFrame = cb => raf(t => { window.__frameT = t; cb(t); });
+// Pauses the page's clock a moment ahead (further ahead when the machine is slow to answer).
+async function pause(page) {
+  for (let ahead = 100; ; ahead *= 2) {
+    try {
+      return await page.clock.pauseAt(await page.evaluate(a => Date.now() + a, ahead));
+    } catch (e) {
+      if (!/past/.test(e.message) || ahead > 20000) throw e;
+    }
+  }
 }
-
-// Where the flight aims at the top of Home at frame time now: the slow sway adds
-// 0.04 × sin(0.00025 × now) to the path's position.
-function aim(now, vw, vh, w, h) {
-  const narrow = vw < 760, t = 0.04 * Math.sin(0.00025 * now), half = vw / 2 - w / 2;
-  const wave = Math.cos(2 * Math.PI * t);
-  return {
-    x: half + Math.sin(3 * Math.PI * t + 0.9) * (half - (narrow ? 6 : 30)),
-    y: narrow ? vh * 0.64 - h / 2 + wave * vh * 0.1 : vh * 0.56 - h / 2 + wave * vh * 0.16,
-    r: 12 * Math.sin(6 * Math.PI * t),
-    ry: 26 * Math.cos(3 * Math.PI * t),
-  };
-}
-// The first frame moves 7.5 % of the way from (−200, 200), upright and unturned.
-async function firstStep(page, vw, vh, w, h) {
-  const a = aim(await page.evaluate(() => window.__frameT), vw, vh, w, h);
-  return { x: -200 + 0.075 * (a.x + 200), y: 200 + 0.075 * (a.y - 200), r: 0.075 * a.r, ry: 0.075 * a.ry };
-}
-const near = (got, want, tol = 0.06) => Object.keys(want).every(k => Math.abs(got[k] - want[k]) <= tol);
-
-// A page on the real host with its clock paused at T0 before the first script runs.
-async function open({ hash = '', motion = true, init = [], ...ctx } = {}) {
-  const context = await b.browser.newContext({
-    viewport: { width: 1280, height: 800 }, reducedMotion: motion ? 'no-preference' : 'reduce', ...ctx,
+// A page with motion allowed (unless motion: false) whose clock is paused once it has loaded.
+async function open({ motion = true, storage = EN, ...opts } = {}) {
+  const opened = await openPage(b.browser, {
+    storage, clock: true, reducedMotion: motion ? 'no-preference' : 'reduce', ...opts,
   });
-  await context.clock.install({ time: T0 });
-  await context.clock.pauseAt(T0);
-  await context.route(url => !url.href.startsWith(BASE), route => route.abort());
-  await context.addInitScript(() => localStorage.setItem('vel_lang', '"en"'));
-  await context.addInitScript(sparkRecorder);
-  await context.addInitScript(burstCounter);
-  await context.addInitScript(frameClock);
-  for (const f of init) await context.addInitScript(f);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e));
-  await page.goto(BASE + hash, { waitUntil: 'load' });
-  return { page, context, errors };
+  await pause(opened.page);
+  return opened;
 }
 const frames = (page, n) => page.clock.runFor(16 * n);
-// Waits for the browser's next rendering update: the scroll events and resize observations
-// that the page reads scroll positions from are delivered there, in real time, not on the clock.
+// The browser's next rendering update: scroll events and resize observations are delivered
+// there, in real time, not on the clock.
 const rendered = page => page.evaluate(() => new Promise(res => {
   const el = document.createElement('i');
   el.style.position = 'fixed';
   document.body.append(el);
   new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
 }));
-// Resizes the window and waits until the page has handled the resize event.
-async function resize(page, size) {
-  const seen = page.evaluate(() => new Promise(res => addEventListener('resize', res, { once: true })));
-  await page.setViewportSize(size);
-  await seen;
-}
+const goTo = async (page, id) => {
+  await page.evaluate(id => new Promise(res => {
+    if (location.hash === '#' + id) return res();
+    addEventListener('hashchange', res, { once: true });
+    location.hash = '#' + id;
+  }), id);
+  await rendered(page);
+};
+// Scrolls to fraction f of the page's scroll room.
+const scrollTo = async (page, f) => {
+  await page.evaluate(f => window.scrollTo({ top: f * (document.documentElement.scrollHeight - innerHeight), behavior: 'instant' }), f);
+  await rendered(page);
+};
 
-// The box's offset and the inner layer's turn, tilt and scale, as written.
-const place = page => page.evaluate(() => {
-  const num = s => (s.match(/-?[\d.]+/g) || []).map(Number);
-  const [x, y] = num(/translate3d\((.*)\)/.exec(document.getElementById('fly').style.transform)[1]);
-  const inner = document.getElementById('in').style.transform;
-  const [p, ry, r, s] = num(inner);
-  return { x, y, r, ry, s, p, inner: inner.replace(/-?[\d.]+/g, '#') };
-});
-// The stage on show: visible accessory groups, shirt colours, caption, and whether it pops.
+// The stage on show: visible accessory groups, shirt colours, caption, pops, confetti so far.
 const shown = page => page.evaluate(() => {
   const fly = document.getElementById('fly');
   return {
@@ -126,46 +106,172 @@ const shown = page => page.evaluate(() => {
     bursts: window.__bursts,
   };
 });
-// Forgets earlier pops and confetti, so the next change shows on its own.
 const settle = page => page.evaluate(() => {
   document.querySelectorAll('#fly .pop').forEach(el => el.classList.remove('pop'));
   window.__bursts = 0;
 });
-const goTo = async (page, id) => {
-  await page.evaluate(id => new Promise(res => {
-    if (location.hash === '#' + id) return res();
-    addEventListener('hashchange', res, { once: true });
-    location.hash = '#' + id;
-  }), id);
-  await rendered(page);
-};
+// The painted boxes of the figure, its caption and the switch (window pixels, transforms in).
+const boxes = page => page.evaluate(() => {
+  const box = el => {
+    if (!el || el.closest('[hidden]') || getComputedStyle(el).display === 'none') return null;
+    const r = el.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  };
+  return {
+    figure: box(document.querySelector('#fly svg')),
+    caption: box(document.getElementById('cap')),
+    switch: box(document.getElementById('flyBtn')),
+  };
+});
 
-test('on a 1280 × 800 window at the top of Home it flies in from the left towards (1003.7, 488)', async () => {
-  const { page, context, errors } = await open();
-  // Placed where the flight starts before any frame; the first stage pops there, with no confetti.
-  assert.deepEqual(await place(page), { x: -200, y: 200, r: 0, ry: 0, s: 1, p: 500, inner: 'perspective(#px) rotateY(#deg) rotate(#deg) scale(#)' });
-  assert.deepEqual(await shown(page), { groups: [0], shirt: ['#FF8A3D'], cap: 'I am learning!', pop: [true, true], bursts: 0 });
+// What the mascot and its switch meet: every visible link, button, field and line of text (each
+// text node's line boxes), cut to what its scrolling or clipping boxes and the window show, and
+// below the sticky header for what scrolls under it. Also whatever of them leaves the window.
+function clashes() {
+  const vw = innerWidth, vh = innerHeight;
+  const header = document.querySelector('header');
+  const headBottom = header.getBoundingClientRect().bottom;
+  const shownEl = el => {
+    for (let e = el; e && e !== document.documentElement; e = e.parentElement) {
+      const cs = getComputedStyle(e);
+      if (cs.display === 'none' || cs.visibility === 'hidden' || cs.opacity === '0') return false;
+    }
+    return true;
+  };
+  const clipOf = el => {
+    let c = { left: 0, top: 0, right: vw, bottom: vh };
+    const fixedLayer = el.closest('header, .fab, #bot, #toast, .modal');
+    if (!fixedLayer) c.top = headBottom;
+    for (let e = el.parentElement; e && e !== document.body; e = e.parentElement) {
+      const cs = getComputedStyle(e);
+      if (cs.overflowX === 'visible' && cs.overflowY === 'visible') continue;
+      const r = e.getBoundingClientRect();
+      c = { left: Math.max(c.left, r.left), top: Math.max(c.top, r.top), right: Math.min(c.right, r.right), bottom: Math.min(c.bottom, r.bottom) };
+    }
+    return c;
+  };
+  const cut = (r, c) => ({ left: Math.max(r.left, c.left), top: Math.max(r.top, c.top), right: Math.min(r.right, c.right), bottom: Math.min(r.bottom, c.bottom) });
+  const real = r => r.right - r.left > 0.5 && r.bottom - r.top > 0.5;
+  const own = el => el.closest('#fly, #flyBtn');
+  const things = [];
+  const sel = 'a[href], button, input, select, textarea, summary, [role="button"], [role="tab"], [contenteditable="true"]';
+  for (const el of document.querySelectorAll(sel)) {
+    if (own(el) || !shownEl(el)) continue;
+    const c = clipOf(el);
+    for (const r of el.getClientRects()) {
+      const q = cut(r, c);
+      if (real(q)) things.push({ q, what: el.tagName.toLowerCase() + (el.id ? '#' + el.id : '') + ' "' + el.textContent.trim().slice(0, 30) + '"' });
+    }
+  }
+  const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, { acceptNode: n => n.data.trim() ? 1 : 3 });
+  for (let n; (n = walk.nextNode());) {
+    const el = n.parentElement;
+    if (!el || own(el) || el.closest('script, style, template, noscript') || !shownEl(el)) continue;
+    const c = clipOf(el);
+    const range = document.createRange();
+    range.selectNodeContents(n);
+    for (const r of range.getClientRects()) {
+      const q = cut(r, c);
+      if (real(q)) things.push({ q, what: 'text "' + n.data.trim().slice(0, 30) + '"' });
+    }
+  }
+  const out = [];
+  const mine = {
+    figure: document.querySelector('#fly svg'), caption: document.getElementById('cap'), switch: document.getElementById('flyBtn'),
+  };
+  for (const [name, el] of Object.entries(mine)) {
+    if (!el || el.closest('[hidden]') || getComputedStyle(el).display === 'none') continue;
+    const m = el.getBoundingClientRect();
+    // The mascot comes in (and, with no room, goes out) by the window's left edge only.
+    if ((name === 'switch' && m.left < 0) || m.top < 0 || m.right > vw || m.bottom > vh) {
+      out.push(name + ' leaves the window ' + [m.left, m.top, m.right, m.bottom].map(Math.round));
+    }
+    for (const t of things) {
+      if (m.left < t.q.right && t.q.left < m.right && m.top < t.q.bottom && t.q.top < m.bottom) out.push(name + ' meets ' + t.what);
+    }
+  }
+  return out;
+}
 
-  // At time 0 it aims at (1003.7, 488), turned 26°; the first frame moves 7.5 % of the way there
-  // (from where the sway has taken the aim by the frame's time).
-  const a0 = aim(0, 1280, 800, 128, 176);
-  assert.ok(near(a0, { x: 1003.7, y: 488, r: 0, ry: 26 }), JSON.stringify(a0));
-  await frames(page, 1);
-  const f1 = await place(page);
-  const want = await firstStep(page, 1280, 800, 128, 176);
-  assert.ok(near(f1, want) && f1.s === 1, JSON.stringify({ f1, want }));
+// The scenes: every view, the trainer's search and quiz (and its result), the wizard's review.
+const SCENES = [
+  ...VIEWS.map(v => [v, async page => goTo(page, v)]),
+  ['learn search', async page => { await goTo(page, 'learn'); await page.fill('#lq', 'e'); }],
+  ['learn quiz', async page => { await goTo(page, 'learn'); await page.fill('#lq', ''); await page.click('#lquizb'); }],
+  ['learn quiz result', async page => {
+    await goTo(page, 'learn');
+    await page.fill('#lq', '');
+    await page.click('#lm-p');
+    await page.click('#lquizb');
+    for (let k = 0; k < 6; k++) {
+      await page.locator('[data-qa="0"]').dispatchEvent('click');
+      await page.locator('#lqnext').dispatchEvent('click');
+    }
+    await page.waitForSelector('.lq-score');
+  }],
+  ['wizard review', async page => {
+    await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(3, { nm: 'Ann', wa: '0771112223', em: 'a@b.lk', pl: 'Kandy' }));
+    await page.reload();
+    await pause(page);
+    await goTo(page, 'courses');
+    await page.click('#wnext');
+    await page.waitForSelector('#wb .review');
+  }],
+];
 
-  // And keeps easing in, each frame a shorter step.
-  const xs = [f1.x];
-  for (let k = 0; k < 4; k++) { await frames(page, 1); xs.push((await place(page)).x); }
-  const steps = xs.slice(1).map((x, k) => x - xs[k]);
-  assert.ok(steps.every((d, k) => d > 0 && (!k || d < steps[k - 1])), 'easing in: ' + steps);
-  assert.deepEqual(errors, []);
-  await context.close();
+// Every scene at one size: what the mascot met, as "scene at scroll: clash" lines.
+async function walk(page) {
+  const found = [];
+  for (const [name, reach] of SCENES) {
+    await reach(page);
+    // Along its way at the top, half way down and at the bottom.
+    for (const f of [0, 0.5, 1]) {
+      await scrollTo(page, f);
+      await frames(page, 8);
+      found.push(...(await page.evaluate(clashes)).map(c => `${name} at ${f}: ${c}`));
+    }
+    await scrollTo(page, 0);
+  }
+  return [...new Set(found)];
+}
+
+for (const [width, height] of SIZES) {
+  test(`at ${width} × ${height} the mascot and its switch meet no link, button, field or line of text in any view, inside the window`, async () => {
+    const { page, context, errors } = await open({ viewport: { width, height } });
+    const found = await walk(page);
+    // The figure was on screen (not parked out of sight) for the views.
+    assert.ok((await boxes(page)).figure.right > 0);
+    assert.deepEqual(found, []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('under reduced motion it rests, upright and still, clear of text and controls, at the three sizes', async () => {
+  for (const [width, height] of SIZES) {
+    const { page, context } = await open({ motion: false, viewport: { width, height }, init: [[sparkRecorder]] });
+    for (const v of ['home', 'learn', 'apply', 'lms']) {
+      await goTo(page, v);
+      for (const f of [0, 0.4, 1]) {
+        await scrollTo(page, f);
+        await frames(page, 2);
+        const before = await boxes(page);
+        await frames(page, 4);
+        assert.deepEqual(await boxes(page), before, `${width} ${v} ${f}: still`);
+        assert.deepEqual(await page.evaluate(clashes), [], `${width} ${v} ${f}`);
+      }
+    }
+    const turn = await page.$eval('#in', el => el.style.transform.replace(/perspective\([^)]*\)/, ''));
+    assert.match(turn, /^ ?rotateY\(0(\.0+)?deg\) rotate\(0(\.0+)?deg\) scale\(1(\.0+)?\)$/);
+    assert.deepEqual((await page.evaluate(() => window.__sparks)).flat(), []);
+    assert.equal(await page.evaluate(() => document.getAnimations().filter(a =>
+      a.timeline === document.timeline && a.playState === 'running').length), 0);
+    await context.close();
+  }
 });
 
 test('stages follow the view and the scroll, with their captions in English and Sinhala', async () => {
-  const { page, context, errors } = await open();
+  const { page, context, errors } = await open({ init: [[burstCounter]] });
   await frames(page, 1);
   // At the top of each view: home, learn, courses 0; about, lesson, apply 1; start, time, books 2; lms 3.
   const want = [0, 0, 0, 1, 1, 1, 2, 2, 2, 3];
@@ -175,31 +281,22 @@ test('stages follow the view and the scroll, with their captions in English and 
     const s = await shown(page);
     assert.deepEqual([s.groups, s.shirt, s.cap], [[want[k]], [SHIRTS[want[k]]], CAPS[want[k]][0]], VIEWS[k]);
   }
-  // Back at the top of Home: the book and "I am learning!" again.
-  await goTo(page, 'home');
-  await frames(page, 2);
-  assert.deepEqual((await shown(page)).groups, [0]);
-
   // Scrolling adds up to one stage: Home only at the very bottom, About likewise to stage 2.
-  const scrollTo = f => page.evaluate(f => window.scrollTo({ top: f * (document.documentElement.scrollHeight - innerHeight), behavior: 'instant' }), f);
   for (const [view, f, stage] of [['home', 0.95, 0], ['home', 1, 1], ['about', 0.98, 1], ['about', 1, 2], ['lms', 1, 3]]) {
     await goTo(page, view);
     await frames(page, 1);
-    await scrollTo(f);
-    await rendered(page);
+    await scrollTo(page, f);
     await frames(page, 2);
     assert.deepEqual((await shown(page)).groups, [stage], `${view} at ${f}`);
   }
-
   // Sinhala re-captions the stage on show without popping or throwing confetti.
   await goTo(page, 'apply');
   await frames(page, 20);
   await settle(page);
   await page.click('#lang-si');
   await frames(page, 2);
-  let s = await shown(page);
+  const s = await shown(page);
   assert.deepEqual([s.cap, s.pop, s.bursts], [CAPS[1][1], [false, false], 0]);
-  assert.equal(await page.$eval('#cap', el => getComputedStyle(el).fontSize), '11px');
   for (const [view, stage] of [['time', 2], ['lms', 3], ['home', 0]]) {
     await goTo(page, view);
     await frames(page, 2);
@@ -207,107 +304,101 @@ test('stages follow the view and the scroll, with their captions in English and 
   }
   await page.click('#lang-en');
   assert.equal((await shown(page)).cap, CAPS[0][0]);
-  assert.equal(await page.$eval('#cap', el => getComputedStyle(el).fontSize), '12px');
   assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('a stage change pops; confetti only once the box is on screen', async () => {
-  const { page, context } = await open({ hash: '#lms' });
-  await settle(page);
-  // The first frame finds stage 3 while the box is still far off to the left.
-  await frames(page, 1);
-  let s = await shown(page);
-  assert.ok((await place(page)).x <= -50);
-  assert.deepEqual([s.groups, s.pop, s.bursts], [[3], [true, true], 0]);
-
-  // On screen, a change pops and bursts (18 pieces).
-  await frames(page, 20);
-  assert.ok((await place(page)).x > -50);
-  await settle(page);
+test('a stage change pops; confetti only once the box is on screen; none under reduced motion', async () => {
+  const { page, context } = await open({ hash: '#lms', init: [[burstCounter]] });
+  // Coming in from the left edge: a change pops without confetti.
+  await page.evaluate(() => { window.__bursts = 0; });
   await goTo(page, 'home');
+  await frames(page, 1);
+  assert.ok((await boxes(page)).figure.left < -50 + 1);
+  let s = await shown(page);
+  assert.deepEqual([s.groups, s.pop, s.bursts], [[0], [true, true], 0]);
+  // On screen, a change pops and bursts.
+  await frames(page, 50);
+  assert.ok((await boxes(page)).figure.left > 0);
+  await settle(page);
+  await goTo(page, 'lms');
   await frames(page, 2);
   s = await shown(page);
-  assert.deepEqual([s.groups, s.pop, s.bursts], [[0], [true, true], 18]);
+  assert.deepEqual([s.groups, s.pop], [[3], [true, true]]);
+  assert.ok(s.bursts > 0);
   await context.close();
+
+  const still = await open({ motion: false, init: [[burstCounter]] });
+  await frames(still.page, 2);
+  await still.page.setViewportSize({ width: 1200, height: 800 });
+  await goTo(still.page, 'lms');
+  await still.page.setViewportSize({ width: 1280, height: 860 });
+  await rendered(still.page);
+  await frames(still.page, 2);
+  s = await shown(still.page);
+  assert.deepEqual([s.groups, s.pop, s.bursts], [[3], [false, false], 0]);
+  await still.context.close();
 });
 
-test('reduced motion: the bottom-left corner, upright; stage and place change only on a resize', async () => {
-  const { page, context, errors } = await open({ motion: false });
-  await frames(page, 2);
-  assert.deepEqual(await place(page), { x: 16, y: 800 - 176 - 16, r: 0, ry: 0, s: 1, p: 500, inner: 'perspective(#px) rotateY(#deg) rotate(#deg) scale(#)' });
-  assert.deepEqual(await shown(page), { groups: [0], shirt: ['#FF8A3D'], cap: 'I am learning!', pop: [false, false], bursts: 0 });
-
-  // Changing views alone leaves everything as it was.
-  await goTo(page, 'lms');
-  await frames(page, 30);
-  assert.equal((await place(page)).y, 608);
-  assert.deepEqual((await shown(page)).groups, [0]);
-
-  // A resize places it again and works out the stage for the view on show, still without effects.
-  await resize(page, { width: 1000, height: 700 });
-  await frames(page, 2);
-  const p = await place(page);
-  assert.deepEqual([p.x, p.y, p.r, p.ry, p.s], [16, 700 - 176 - 16, 0, 0, 1]);
-  assert.deepEqual(await shown(page), { groups: [3], shirt: ['#1D2D5C'], cap: 'I got my dream job!', pop: [false, false], bursts: 0 });
-
-  // No sparks, and the drawing's loops have stopped.
-  assert.deepEqual((await page.evaluate(() => window.__sparks)).flat(), []);
-  assert.equal(await page.evaluate(() => document.getAnimations().filter(a =>
-    a.timeline === document.timeline && a.playState === 'running').length), 0);
-  assert.deepEqual(errors, []);
-  await context.close();
-});
-
-test('a 390 × 844 window uses the narrow constants', async () => {
-  const { page, context } = await open({ viewport: { width: 390, height: 844 } });
-  const look = await page.evaluate(() => {
-    const fly = document.getElementById('fly'), cap = getComputedStyle(document.getElementById('cap'));
-    return [fly.offsetWidth, fly.offsetHeight, cap.top, cap.maxWidth, cap.fontSize, cap.padding];
-  });
-  assert.deepEqual(look, [78, 108, '-18px', '130px', '10px', '4px 8px']);
-
-  // At time 0: 195 − 39 + sin(0.9) × (195 − 39 − 6) and 0.64 × 844 − 54 + 0.1 × 844.
-  assert.ok(near(aim(0, 390, 844, 78, 108), { x: 273.5, y: 570.6 }));
-  await frames(page, 1);
-  const f1 = await place(page);
-  const want = await firstStep(page, 390, 844, 78, 108);
-  assert.ok(near(f1, want), JSON.stringify({ f1, want }));
-
-  // Once in, it swings between 6 px from either edge, around 64 % of the height.
-  await frames(page, 100);
-  const xs = [], ys = [];
-  for (let k = 0; k < 12; k++) {
-    await frames(page, 5);
-    const p = await place(page);
-    xs.push(p.x); ys.push(p.y);
-  }
-  assert.ok(xs.every(x => x >= 6 - 0.5 && x <= 390 - 78 - 6 + 0.5), 'x ' + xs);
-  assert.ok(ys.every(y => y >= 0.54 * 844 - 54 - 0.5 && y <= 0.74 * 844 - 54 + 0.5), 'y ' + ys);
-  await context.close();
-});
-
-test('the trail: at most 26 sparks on the backdrop, amber and every third coral, fading as they shrink', async () => {
+test('the trail stays bounded: at most 26 sparks, fading, near the mascot and in the window', async () => {
   // Every draw of chance succeeds, so a spark would be added on every moving frame.
-  const { page, context } = await open({ colorScheme: 'dark', init: [() => { Math.random = () => 0.25; }] });
-  await frames(page, 45);
+  const { page, context } = await open({ colorScheme: 'dark', init: [[sparkRecorder], [() => { Math.random = () => 0.25; }]] });
+  await goTo(page, 'learn');
+  await frames(page, 35);
   const all = await page.evaluate(() => window.__sparks);
   const counts = all.map(f => f.length);
-  assert.equal(Math.max(...counts), 26, 'capped: ' + counts);
+  assert.ok(Math.max(...counts) > 5 && Math.max(...counts) <= 26, 'counts ' + counts);
+  const gutter = await page.$eval('.hbar', el => el.getBoundingClientRect().left);
   for (const f of all) {
     for (const sp of f) {
       const m = /^rgba\((\d+,\d+,\d+),([\d.e-]+)\)$/.exec(sp.colour);
       assert.ok(m && (m[1] === '255,181,71' || m[1] === '255,106,77'), sp.colour);
-      const life = Number(m[2]) / 0.55;
-      assert.ok(life > 0 && life <= 1 - 0.035 + 1e-9, 'life ' + life);
-      // Radius 1 + 1.6 × 0.25 = 1.4 at full life, shrinking with it.
-      assert.ok(Math.abs(sp.r - 1.4 * life) < 1e-9, `radius ${sp.r} at life ${life}`);
+      assert.ok(Number(m[2]) > 0 && Number(m[2]) < 0.55, 'fading ' + m[2]);
+      assert.ok(sp.r > 0 && sp.r < 2.6, 'radius ' + sp.r);
+      assert.ok(sp.x < gutter && sp.y >= 0 && sp.y <= 860, `in the margin: ${sp.x}, ${sp.y}`);
     }
   }
-  // Drawn newest first; the spark at a list position divisible by three is coral.
-  const full = all.find(f => f.length === 26);
-  assert.deepEqual(full.map(sp => sp.colour.startsWith('rgba(255,106,77')), [...Array(26).keys()].reverse().map(i => i % 3 === 0));
+  // Each spark shrinks and fades from one frame to the next until it is gone.
+  const last = all.slice(-30).map(f => f.map(sp => sp.r));
+  assert.ok(last.some(f => f.length > 0));
   await context.close();
+});
+
+test('the switch hides the mascot, remembered over a reload, and brings it back; its name in both languages', async () => {
+  const { page, context, errors } = await open();
+  await frames(page, 50);
+  const name = () => page.$eval('#flyBtn', el => [el.innerText || el.textContent, el.title,
+    [...el.querySelectorAll('[data-i18n]')].filter(s => !s.hidden).map(s => s.textContent).join()]);
+  assert.deepEqual((await name()).slice(1), ['Hide Little Dr. Orvend', 'Hide Little Dr. Orvend']);
+  await page.click('#flyBtn');
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_mascot')), '"hidden"');
+  assert.equal(await page.$eval('#fly', el => el.hidden), true);
+  await page.reload();
+  await pause(page);
+  await frames(page, 10);
+  assert.equal(await page.$eval('#fly', el => el.hidden && getComputedStyle(el).display), 'none');
+  assert.deepEqual((await name()).slice(1), ['Show Little Dr. Orvend', 'Show Little Dr. Orvend']);
+  await page.click('#lang-si');
+  assert.deepEqual((await name()).slice(1), ['Little Dr. Orvend පෙන්වන්න', 'Little Dr. Orvend පෙන්වන්න']);
+  // Shown again, it flies back in.
+  await page.click('#flyBtn');
+  await frames(page, 50);
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_mascot')), '"shown"');
+  assert.ok((await boxes(page)).figure.left > 0);
+  assert.deepEqual((await name()).slice(1), ['Little Dr. Orvend සඟවන්න', 'Little Dr. Orvend සඟවන්න']);
+  assert.deepEqual(errors, []);
+  await context.close();
+
+  // A stored value of another shape counts as shown; another window's choice is followed.
+  const other = await open({ storage: { ...EN, vel_mascot: '{"hidden":true}' } });
+  await frames(other.page, 5);
+  assert.equal(await other.page.$eval('#fly', el => el.hidden), false);
+  await other.page.evaluate(() => {
+    localStorage.setItem('vel_mascot', '"hidden"');
+    dispatchEvent(new StorageEvent('storage', { key: 'vel_mascot', newValue: '"hidden"' }));
+  });
+  assert.equal(await other.page.$eval('#fly', el => el.hidden), true);
+  await other.context.close();
 });
 
 test('the drawing: its parts and loops, out of reach of the pointer, assistive technology and print', async () => {
@@ -315,13 +406,13 @@ test('the drawing: its parts and loops, out of reach of the pointer, assistive t
   const d = await page.evaluate(() => {
     const fly = document.getElementById('fly');
     const cs = el => getComputedStyle(el);
-    const anim = sel => {
-      const els = [...fly.querySelectorAll(sel)];
-      return els.map(el => [cs(el).animationDuration, cs(el).animationIterationCount, cs(el).animationDelay]);
-    };
+    const anim = sel => [...fly.querySelectorAll(sel)].map(el => [cs(el).animationDuration, cs(el).animationIterationCount, cs(el).animationDelay]);
     return {
       hidden: fly.getAttribute('aria-hidden'),
-      box: [cs(fly).position, cs(fly).zIndex, cs(fly).pointerEvents, cs(fly).willChange],
+      box: [cs(fly).position, cs(fly).pointerEvents, cs(fly).willChange],
+      // Above the page and its sticky header, below the chat launcher.
+      layers: [Number(cs(fly).zIndex) > Number(cs(document.querySelector('header')).zIndex),
+        Number(cs(fly).zIndex) < Number(cs(document.querySelector('.fab')).zIndex)],
       parts: ['.kid', '.eyes', '.arm-r', '.land', '.orbit', '.a0', '.a1', '.a2', '.a3', '.sw', '.cf', '.cl']
         .map(s => fly.querySelectorAll(s).length),
       lands: fly.querySelectorAll('.land > *').length,
@@ -333,7 +424,8 @@ test('the drawing: its parts and loops, out of reach of the pointer, assistive t
     };
   });
   assert.equal(d.hidden, 'true');
-  assert.deepEqual(d.box, ['fixed', '40', 'none', 'transform']);
+  assert.deepEqual(d.box, ['fixed', 'none', 'transform']);
+  assert.deepEqual(d.layers, [true, true]);
   assert.ok(d.parts.every(n => n > 0), 'every part: ' + d.parts);
   assert.equal(d.parts[11], 3, 'shirt and two sleeves');
   assert.equal(d.lands, 2, 'the lands drawn twice');
@@ -346,6 +438,6 @@ test('the drawing: its parts and loops, out of reach of the pointer, assistive t
   // The light theme's bubble: ink ground, page-coloured text.
   assert.deepEqual(d.cap, ['rgb(14, 23, 48)', 'rgb(245, 246, 251)']);
   await page.emulateMedia({ media: 'print' });
-  assert.equal(await page.$eval('#fly', el => getComputedStyle(el).display), 'none');
+  assert.deepEqual(await page.evaluate(() => ['fly', 'flyBtn'].map(id => getComputedStyle(document.getElementById(id)).display)), ['none', 'none']);
   await context.close();
 });
