@@ -69,6 +69,15 @@ test('first visit, stored choices and corrupt stored state', async () => {
     assert.deepEqual(errors, [], String(value));
     await context.close();
   }
+  // A stored topic that no longer exists: the shown topic becomes the stored one, so its marks
+  // count in the header too.
+  const { page, context, errors } = await openPage(b.browser, {
+    hash: '#learn', storage: { ...EN, vel_learnState: '{"grp":"fields","cat":"gone"}', vel_learned: '{"w:medicine:0":1}' },
+  });
+  const s = await look(page);
+  assert.deepEqual([s.chip, s.title, s.progress], ['Medicine', 'Medicine', '1 / 12 learned']);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 test('stored marks are checked by shape; marks of unknown items are ignored, new marks are kept', async () => {

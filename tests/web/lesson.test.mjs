@@ -17,17 +17,17 @@ const rows = page => page.evaluate(() => [...document.querySelectorAll('#phrases
   label: r.querySelector('.play').getAttribute('aria-label'),
 })));
 
-test('the sentences: defaults for empty fields, trimmed and escaped input, the city in both slots', async () => {
+test('the sentences: defaults for empty fields, trimmed and escaped input, the city in its slot', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#lesson', storage: EN });
   assert.equal(await page.getAttribute('#yn', 'placeholder'), 'Nimal');
   assert.equal(await page.getAttribute('#yc', 'placeholder'), 'Colombo');
   let r = await rows(page);
   assert.deepEqual(r.map(x => x.text), [
-    "Hi, I'm ___. Nice to meet you.", "I'm from ___, and I live in ___.", 'I work as a teacher.', 'In my free time, I enjoy reading.']);
+    "Hi, I'm ___. Nice to meet you.", "I'm from ___, and I live there with my family.", 'I work as a teacher.', 'In my free time, I enjoy reading.']);
   assert.deepEqual(r.map(x => x.say), [
-    "Hi, I'm Nimal. Nice to meet you.", "I'm from Colombo, and I live in Colombo.", 'I work as a teacher.', 'In my free time, I enjoy reading.']);
+    "Hi, I'm Nimal. Nice to meet you.", "I'm from Colombo, and I live there with my family.", 'I work as a teacher.', 'In my free time, I enjoy reading.']);
   assert.deepEqual(r.map(x => x.label), r.map(x => 'Play: ' + x.say));
-  assert.deepEqual(r.map(x => x.slots), [['n=___'], ['c=___', 'c=___'], [], []]);
+  assert.deepEqual(r.map(x => x.slots), [['n=___'], ['c=___'], [], []]);
   // The blanks and examples are amber, the stressed words bold.
   const look = await page.evaluate(() => {
     const amber = getComputedStyle(document.documentElement).getPropertyValue('--amber-ink').trim();
@@ -40,7 +40,7 @@ test('the sentences: defaults for empty fields, trimmed and escaped input, the c
   assert.ok(look.amber);
   assert.deepEqual(look.stressed, ['meet', 'from', 'live', 'work', 'free', 'enjoy']);
   assert.deepEqual(await page.locator('#phrases .si').allTextContents(), [
-    'ආයුබෝවන්, මම ___. ඔබව හමුවීම සතුටක්.', 'මම ___ කෙනෙක්, මම ජීවත් වෙන්නේ ___.',
+    'ආයුබෝවන්, මම ___. ඔබව හමුවීම සතුටක්.', 'මම ___ පැත්තේ කෙනෙක්. මම එහේ මගේ පවුලේ අයත් එක්ක ජීවත් වෙනවා.',
     'මම ගුරුවරයෙක් විදිහට වැඩ කරනවා.', 'මගේ නිදහස් වෙලාවට මම පොත් කියවන්න කැමතියි.']);
 
   const name = '<img src=x onerror="window.__x=1">Kasun & "Co"';
@@ -50,8 +50,8 @@ test('the sentences: defaults for empty fields, trimmed and escaped input, the c
   assert.equal(r[0].text, `Hi, I'm ${name}. Nice to meet you.`);
   assert.equal(r[0].say, `Hi, I'm ${name}. Nice to meet you.`);
   assert.equal(r[0].label, `Play: Hi, I'm ${name}. Nice to meet you.`);
-  assert.equal(r[1].text, "I'm from Galle, and I live in Galle.");
-  assert.equal(r[1].say, "I'm from Galle, and I live in Galle.");
+  assert.equal(r[1].text, "I'm from Galle, and I live there with my family.");
+  assert.equal(r[1].say, "I'm from Galle, and I live there with my family.");
   assert.equal(await page.locator('#phrases img').count(), 0);
   // Spaces alone count as empty.
   await page.fill('#yn', '   ');

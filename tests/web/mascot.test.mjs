@@ -17,7 +17,7 @@ const CAPS = [
   ['I am learning!', 'මම ඉගෙන ගන්නවා!'],
   ['I can speak English!', 'මට ඉංග්‍රීසි කතා කරන්න පුළුවන්!'],
   ['I earned my certificate!', 'මම සහතිකය ලබා ගත්තා!'],
-  ['I got my dream job!', 'මට සිහින රැකියාව ලැබුණා!'],
+  ['I got my dream job!', 'මම හීන දැකපු රැකියාව මට ලැබුණා!'],
 ];
 const SHIRTS = ['#FF8A3D', '#2B4BD8', '#6A4CC8', '#1D2D5C'];
 const SIZES = [[1280, 860], [1366, 768], [390, 844]];

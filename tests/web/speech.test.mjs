@@ -33,7 +33,7 @@ test('a second play button interrupts the first at once and takes over the speak
   await plays.nth(1).click();
   await plays.nth(1).click();
   await settle(page);
-  assert.deepEqual(await marked(page), ["I'm from Colombo, and I live in Colombo."], 'the cut-off first run does not clear the second');
+  assert.deepEqual(await marked(page), ["I'm from Colombo, and I live there with my family."], 'the cut-off first run does not clear the second');
   assert.deepEqual(errors, []);
   await context.close();
 });

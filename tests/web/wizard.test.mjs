@@ -224,8 +224,9 @@ test('Sinhala couples the page, Tamil does not, and the page language never chan
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   v = await view(page);
   assert.deepEqual([v.pct, v.h, v.backText], ['படி 2 / 5 · 40% நிறைவு', 'நீங்கள் எந்தப் பரீட்சைக்கு அல்லது பாடநெறிக்குத் தயாராக விரும்புகிறீர்கள்?', '← பின்செல்லவும்']);
-  // Tamil shows the English descriptions; the view's own heading follows the page (Sinhala).
-  assert.equal(await page.textContent('[data-co="PTE"] small'), 'Computer-based English test preparation');
+  // Tamil shows its own descriptions; the view's own heading follows the page (Sinhala).
+  assert.equal(await page.textContent('[data-co="PTE"] small'), 'கணினி அடிப்படையிலான ஆங்கிலப் பரீட்சைக்கான தயார்படுத்தல்');
+  assert.equal(await page.getAttribute('[data-co="PTE"] small', 'lang'), null);
   assert.equal(await page.textContent('[data-i18n="cr_eye"]'), 'ඔන්ලයින් ලියාපදිංචිය');
   assert.equal(await page.getAttribute('.wiz', 'lang'), 'ta');
 
@@ -241,4 +242,43 @@ test('Sinhala couples the page, Tamil does not, and the page language never chan
   assert.equal(await page.getAttribute('html', 'lang'), 'en');
   assert.equal((await view(page)).h, 'What would you like to prepare for?');
   await context.close();
+});
+
+test('in Sinhala and Tamil every answer option, contact time and the review show the wizard language; values and the message stay English', async () => {
+  for (const [rl, level, time] of [['Sinhala', 'උසස්', 'සවස'], ['Tamil', null, null]]) {
+    let { page, context, errors } = await openPage(b.browser, {
+      hash: '#courses', storage: { ...EN, vel_wiz2: state(2, { rl }) },
+    });
+    const option = await page.$eval('#wf_current option[value="Advanced"]', o => [o.textContent, o.getAttribute('lang')]);
+    assert.notEqual(option[0], 'Advanced', rl + ': the level is shown in the wizard language');
+    assert.equal(option[1], null);
+    if (level) assert.equal(option[0], level);
+    await page.selectOption('#wf_current', 'Advanced');
+    assert.equal((await W(page)).v['IELTS.current'], 'Advanced', 'the stored value stays English');
+    assert.deepEqual(errors, []);
+    await context.close();
+
+    ({ page, context, errors } = await openPage(b.browser, {
+      hash: '#courses', storage: { ...EN, vel_wiz2: state(3, { rl, nm: 'Ann', wa: '0771234567' }) },
+    }));
+    const evening = await page.$eval('#w_tm option[value="Evening"]', o => o.textContent);
+    assert.notEqual(evening, 'Evening');
+    if (time) assert.equal(evening, time);
+    await page.selectOption('#w_tm', 'Evening');
+    assert.equal((await W(page)).tm, 'Evening');
+    await context.close();
+
+    ({ page, context, errors } = await openPage(b.browser, {
+      hash: '#courses',
+      storage: { ...EN, vel_wiz2: state(3, { rl, nm: 'Ann', wa: '0771234567', tm: 'Evening', v: { 'IELTS.current': 'Advanced' } }) },
+    }));
+    await page.click('#wnext');
+    const shown = (await review(page)).map(row => row[1]);
+    assert.ok(shown.includes(option[0]) && shown.includes(evening), JSON.stringify(shown));
+    const msg = await linkMsg(page);
+    assert.match(msg, /: Advanced\n/);
+    assert.match(msg, /Best time to contact: Evening/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });

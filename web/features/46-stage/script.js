@@ -156,8 +156,7 @@ const STROKES = [
   ['a', 0.6, 1.6, 0.4, 3.1],
 ];
 
-// Measures the wave as laid out (zero while Home is hidden). Under reduced motion the one
-// still picture is drawn again, since sizing clears it.
+// Measures the wave as laid out (zero while Home is hidden). Sizing clears it.
 function sizeWave() {
   if (!wx) return;
   WW = WAVE.clientWidth;
@@ -165,7 +164,6 @@ function sizeWave() {
   WAVE.width = Math.round(WW * DPR);
   WAVE.height = Math.round(WH * DPR);
   wx.setTransform(DPR, 0, 0, DPR, 0, 0);
-  if (RM && waveT !== null) drawWave(waveT, true);
 }
 
 // Whether the wave is on screen. With motion, an unseen wave only eases its amplitude; the
@@ -218,7 +216,12 @@ onResize(() => {
 onFrame(t => drawStage(t), LAYER.backdrop);
 onMotionStart(() => { if ($('mq')) $('mq').classList.add('run'); });
 onFrame((t, still) => drawWave(t, still), LAYER.canvas);
-onShow('home', () => requestAnimationFrame(() => sizeWave()));
+// Home shown again: the wave measured as now laid out; sizing clears it, so the still picture
+// under reduced motion is drawn again (with motion the next frame draws it).
+onShow('home', () => requestAnimationFrame(() => {
+  sizeWave();
+  if (RM && waveT !== null) drawWave(waveT, true);
+}));
 window.addEventListener('pointermove', e => { mx = e.clientX / backdropW; }, { passive: true });
 
 // Portrait tilt and magnetic buttons: only with motion and a fine pointer.

@@ -23,7 +23,7 @@ const FCAP = [
   ['I am learning!', 'මම ඉගෙන ගන්නවා!'],
   ['I can speak English!', 'මට ඉංග්‍රීසි කතා කරන්න පුළුවන්!'],
   ['I earned my certificate!', 'මම සහතිකය ලබා ගත්තා!'],
-  ['I got my dream job!', 'මට සිහින රැකියාව ලැබුණා!'],
+  ['I got my dream job!', 'මම හීන දැකපු රැකියාව මට ලැබුණා!'],
 ];
 // Shirt and sleeves by stage: orange, blue, violet, navy.
 const FCOL = ['#FF8A3D', '#2B4BD8', '#6A4CC8', '#1D2D5C'];

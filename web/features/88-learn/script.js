@@ -136,7 +136,7 @@ function renderLearn() {
   }
 
   let c = lcat(LS.cat);
-  if (c.g !== LS.grp) {
+  if (c.g !== LS.grp || c.id !== LS.cat) {
     c = LD[LS.grp][0];
     LS.cat = c.id;
   }
