@@ -103,7 +103,7 @@ void checkAnswers(std::string_view out) {
     out.remove_prefix(head);
     // A HEAD answer has no body: the next answer (or the end) follows its head at once. The
     // served files and texts never begin like an answer.
-    const bool headOnly = *length > 0 && (out.empty() || out.starts_with("HTTP/1.1 "));
+    const bool headOnly = *length > 0 && (out.empty() || out.starts_with("HTTP/"));
     if (!headOnly) {
       if (out.size() < *length) std::abort();
       out.remove_prefix(*length);

@@ -28,7 +28,7 @@ if [ "$target" = socket ]; then
   # debug information while that check is on): it is left out for this target.
   flags=(-fno-sanitize=function)
 fi
-clang++ -std=c++20 -O1 "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+clang++ -std=c++20 -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined "${flags[@]}" \
   -I"$root/host" "$root/tools/fuzz/fuzz_$target.cpp" "${sources[@]}" -o "$out/fuzz_$target"
 cd "$out"
 if [ "$target" = request ]; then
