@@ -11,6 +11,7 @@
 #include "http_session.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -66,10 +67,13 @@ class MemoryStream {
   auto async_write_some(const Buffers& buffers, Token&& token) {
     return asio::async_initiate<Token, void(beast::error_code, std::size_t)>(
         [this](auto handler, const Buffers& b) {
+          // Partial writes for the first 4 KiB; after that whole writes, so that a long pipelined
+          // answer does not take a posted operation per byte.
+          const std::size_t limit = written_.size() < 4096 ? writeSize_ : SIZE_MAX;
           std::size_t n = 0;
-          for (auto it = asio::buffer_sequence_begin(b); it != asio::buffer_sequence_end(b) && n < writeSize_; ++it) {
+          for (auto it = asio::buffer_sequence_begin(b); it != asio::buffer_sequence_end(b) && n < limit; ++it) {
             const asio::const_buffer piece = *it;
-            const std::size_t take = std::min(piece.size(), writeSize_ - n);
+            const std::size_t take = std::min(piece.size(), limit - n);
             written_.append(static_cast<const char*>(piece.data()), take);
             n += take;
           }
