@@ -1,19 +1,16 @@
-// The site server on Boost.Beast and Asio: the listener, one coroutine per connection.
+// The site server on Boost.Beast and Asio: the listener, one coroutine per connection
+// (http_session.h serves each connection).
 #include "server.h"
 
+#include "http_session.h"
 #include "platform/platform.h"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
-#include <numeric>
+#include <array>
 
 namespace velorin {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 struct Listener::State {
@@ -42,96 +39,29 @@ void Listener::stop() { state_->io.stop(); }
 
 namespace {
 
-// Request bodies are read and dropped: every method is answered from the file set alone.
-struct DiscardBody {
-  struct value_type {};
-  struct reader {
-    template <bool isRequest, class Fields>
-    reader(http::header<isRequest, Fields>&, value_type&) {}
-    void init(const boost::optional<std::uint64_t>&, beast::error_code& ec) { ec = {}; }
-    template <class Buffers>
-    std::size_t put(const Buffers& buffers, beast::error_code& ec) {
-      ec = {};
-      return asio::buffer_size(buffers);
-    }
-    void finish(beast::error_code& ec) { ec = {}; }
-  };
-};
+// After a refusal, at most this much of what the client still sends is read before closing.
+constexpr std::size_t kDrainLimit = 1024 * 1024;
 
-// The response's body pieces, written straight from where they live.
-struct PiecesBody {
-  using value_type = std::vector<asio::const_buffer>;
-  static std::uint64_t size(const value_type& v) {
-    return std::accumulate(v.begin(), v.end(), std::uint64_t{0},
-                           [](std::uint64_t n, const asio::const_buffer& b) { return n + b.size(); });
-  }
-  struct writer {
-    using const_buffers_type = std::vector<asio::const_buffer>;
-    const value_type& pieces;
-    template <bool isRequest, class Fields>
-    writer(const http::header<isRequest, Fields>&, const value_type& v) : pieces(v) {}
-    void init(beast::error_code& ec) { ec = {}; }
-    boost::optional<std::pair<const_buffers_type, bool>> get(beast::error_code& ec) {
-      ec = {};
-      if (pieces.empty()) return boost::none;
-      return std::make_pair(pieces, false);
-    }
-  };
-};
-
-http::response<PiecesBody> toBeast(Response& res, unsigned version, bool keepAlive) {
-  http::response<PiecesBody> out{static_cast<http::status>(res.status), version};
-  for (const auto& [name, value] : res.headers) out.set(name, value);
-  out.content_length(res.contentLength);
-  out.keep_alive(keepAlive);
-  for (auto piece : res.body) out.body().emplace_back(piece.data(), piece.size());
-  return out;
-}
-
-// A plain error answer for requests that never reach the handler; the connection closes.
-asio::awaitable<void> refuse(tcp::socket& socket, http::status status, std::string_view text) {
-  http::response<http::string_body> res{status, 11};
-  res.set(http::field::content_type, "text/plain; charset=utf-8");
-  res.keep_alive(false);
-  res.body() = std::string(text);
-  res.prepare_payload();
-  co_await http::async_write(socket, res, asio::as_tuple(asio::use_awaitable));
-}
-
-const boost::system::error_category& httpErrors() {
-  return http::make_error_code(http::error::bad_target).category();
-}
-
-asio::awaitable<void> session(tcp::socket socket, ActivitySignal& activity, const Site& site) {
+asio::awaitable<void> connection(tcp::socket socket, ActivitySignal& activity, const Site& site, DateHeader& date) {
   beast::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);
-  beast::flat_buffer buffer;
-  for (;;) {
-    http::request_parser<DiscardBody> parser;
-    parser.body_limit(boost::none);
-    auto [ec, n] = co_await http::async_read(socket, buffer, parser, asio::as_tuple(asio::use_awaitable));
-    if (ec) {
-      if (ec == http::error::header_limit)
-        co_await refuse(socket, http::status::request_header_fields_too_large, "431 Request Header Fields Too Large");
-      else if (ec.category() == httpErrors() && ec != http::error::end_of_stream && ec != http::error::partial_message)
-        co_await refuse(socket, http::status::bad_request, "400 Bad Request");
-      break;  // otherwise the peer went away
-    }
-    activity.raise();
-    const auto& req = parser.get();
-    Request request{std::string(req.method_string()), std::string(req.target()), std::nullopt,
-                    req.find(http::field::if_range) != req.end()};
-    if (auto it = req.find(http::field::range); it != req.end()) request.range = std::string(it->value());
-    Response response = respond(request, site);
-    const bool keepAlive = req.keep_alive();
-    auto out = toBeast(response, req.version(), keepAlive);
-    auto [wec, written] = co_await http::async_write(socket, out, asio::as_tuple(asio::use_awaitable));
-    if (wec || !keepAlive) break;
-  }
+  const auto ending = co_await session::serveConnection(socket, site, activity, date);
   socket.shutdown(tcp::socket::shutdown_send, ignored);
+  if (ending == session::Ending::Refused) {
+    // The client may still be sending what was refused: closing with unread bytes would reset
+    // the connection, and a reset can cost the client the answer. So what it sends is read
+    // and dropped through a fixed buffer until it closes too, up to kDrainLimit.
+    std::array<char, 8192> sink;
+    for (std::size_t dropped = 0; dropped < kDrainLimit;) {
+      auto [ec, n] = co_await socket.async_read_some(asio::buffer(sink), asio::as_tuple(asio::use_awaitable));
+      if (ec) break;
+      dropped += n;
+    }
+  }
 }
 
-asio::awaitable<void> acceptLoop(tcp::acceptor& acceptor, ActivitySignal& activity, const Site& site) {
+asio::awaitable<void> acceptLoop(tcp::acceptor& acceptor, ActivitySignal& activity, const Site& site,
+                                 DateHeader& date) {
   auto executor = co_await asio::this_coro::executor;
   asio::steady_timer pause(executor);
   for (;;) {
@@ -143,15 +73,16 @@ asio::awaitable<void> acceptLoop(tcp::acceptor& acceptor, ActivitySignal& activi
       co_await pause.async_wait(asio::as_tuple(asio::use_awaitable));
       continue;
     }
-    asio::co_spawn(executor, session(std::move(socket), activity, site), asio::detached);
+    asio::co_spawn(executor, connection(std::move(socket), activity, site, date), asio::detached);
   }
 }
 
 }  // namespace
 
-void serve(Listener& listener, ActivitySignal& activity, const Site& site) {
+void serve(Listener& listener, ActivitySignal& activity, const Site& site, WallClock clock) {
   auto& state = listener.state();
-  asio::co_spawn(state.io, acceptLoop(state.acceptor, activity, site), asio::detached);
+  DateHeader date(std::move(clock));
+  asio::co_spawn(state.io, acceptLoop(state.acceptor, activity, site, date), asio::detached);
   try {
     state.io.run();
   } catch (...) {

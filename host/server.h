@@ -1,6 +1,7 @@
 // The site server: an HTTP/1.x server on a loopback listener over the embedded file set.
 #pragma once
 
+#include "http_date.h"
 #include "lifetime.h"
 #include "static_files.h"
 
@@ -28,7 +29,9 @@ class Listener {
 
 // Serves until the process ends (returns only when accepting fails for good, or once the
 // listener is stopped). Every connection is served concurrently with keep-alive and no time
-// limits; the activity signal is raised at the start of every request.
-void serve(Listener& listener, ActivitySignal& activity, const Site& site);
+// limits; the activity signal is raised at the start of every request. Every answer carries the
+// clock's time as its Date.
+void serve(Listener& listener, ActivitySignal& activity, const Site& site,
+           WallClock clock = [] { return std::chrono::system_clock::now(); });
 
 }  // namespace velorin

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Server benchmark, run by hand (make bench): our host against nginx (one worker) on the same
-# files, with wrk over keep-alive connections, for "/" and a small file; then the host's start to
-# first accepted connection, its idle memory and the executables' sizes.
-# Environment: DURATION (s, default 10), CONNECTIONS (default 32), THREADS (default 2).
+# files, with wrk over keep-alive connections: requests per second, p50 and p99 for "/", the book
+# and a small file at 1, 64 and 1,000 connections, the two servers in turn (A B A B) and the
+# better round of each shown side by side; then the host's start to first accepted connection,
+# its idle memory and the executables' sizes.
+# Environment: DURATION (s per run, default 5), ROUNDS (default 2), THREADS (default 2),
+# CONNECTIONS (default "1 64 1000").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/native/velorin"
 stage="$root/build/native/stage/site"
-duration=${DURATION:-10} connections=${CONNECTIONS:-32} threads=${THREADS:-2}
+duration=${DURATION:-5} rounds=${ROUNDS:-2} threads=${THREADS:-2} connections=${CONNECTIONS:-1 64 1000}
+ulimit -n 4096 2>/dev/null || true
 tmp=$(mktemp -d)
 host_pid="" nginx_pid=""
 cleanup() {
@@ -57,7 +61,7 @@ worker_processes 1;
 daemon off;
 pid $tmp/nginx.pid;
 error_log $tmp/nginx-error.log;
-events { worker_connections 1024; }
+events { worker_connections 4096; }
 http {
   access_log off;
   include /etc/nginx/mime.types;
@@ -73,18 +77,28 @@ nginx -c "$tmp/nginx.conf" &
 nginx_pid=$!
 sleep 0.5
 
-run_wrk() {  # name url
-  local out
-  out=$(wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$2")
-  local rps p99
-  rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
-  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
-  printf '%-8s %-28s %12s req/s   p99 %s\n' "$1" "$2" "$rps" "$p99"
+wrk_once() {  # url connections -> "rps p50 p99"
+  local t=$threads
+  [ "$2" -lt "$t" ] && t=$2
+  wrk -t"$t" -c"$2" -d"${duration}s" --latency "$1" |
+    awk '/Requests\/sec/ {r=$2} $1 == "50%" {p50=$2} $1 == "99%" {p99=$2} END {print r, p50, p99}'
 }
-echo "wrk: ${threads} threads, ${connections} keep-alive connections, ${duration} s each"
-for path in / /favicon.svg; do
-  run_wrk velorin "http://127.0.0.1:47651$path"
-  run_wrk nginx "http://127.0.0.1:47652$path"
+best() {  # the round with the most requests per second
+  sort -k1,1gr | head -1
+}
+echo "wrk: up to ${threads} threads, keep-alive, ${duration} s a run, best of ${rounds} alternating rounds"
+printf '%-44s %6s | %10s %9s %9s | %10s %9s %9s\n' path conns "velorin/s" p50 p99 "nginx/s" p50 p99
+for path in / /books/ielts-speaking-part1-42-topics.pdf /favicon.svg; do
+  for c in $connections; do
+    a="" b=""
+    for ((r = 0; r < rounds; r++)); do
+      a+="$(wrk_once "http://127.0.0.1:47651$path" "$c")"$'\n'
+      b+="$(wrk_once "http://127.0.0.1:47652$path" "$c")"$'\n'
+    done
+    read -r ar ap50 ap99 <<<"$(best <<<"$a")"
+    read -r br bp50 bp99 <<<"$(best <<<"$b")"
+    printf '%-44s %6s | %10s %9s %9s | %10s %9s %9s\n' "$path" "$c" "$ar" "$ap50" "$ap99" "$br" "$bp50" "$bp99"
+  done
 done
 echo "RSS of the Linux edition after the load: $(awk '/VmRSS/ {print $2, $3}' /proc/$host_pid/status)"
 for exe in "$bin" "$root/build/windows/Velorin.exe"; do

@@ -6,6 +6,7 @@
 #include <boost/beast/http.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -22,13 +23,26 @@ const FileTree& tree() {
   return t;
 }
 
+// The server's clock in these tests: 2024-02-29 12:34:56 UTC.
+const std::chrono::system_clock::time_point kNow{std::chrono::seconds(1709210096)};
+const char* const kNowText = "Thu, 29 Feb 2024 12:34:56 GMT";
+
+// Reads until the server closes the connection; true when it did (an orderly close or a reset).
+bool closesAfterwards(tcp::socket& s, boost::beast::flat_buffer& buf) {
+  buf.consume(buf.size());
+  boost::system::error_code ec;
+  char sink[65536];
+  while (!ec) s.read_some(asio::buffer(sink), ec);
+  return ec == asio::error::eof || ec == asio::error::connection_reset;
+}
+
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     listener = Listener::open("127.0.0.1", 0);
     ASSERT_TRUE(listener);
     port = listener->port();
-    thread = std::thread([this] { serve(*listener, activity, site); });
+    thread = std::thread([this] { serve(*listener, activity, site, [] { return kNow; }); });
   }
   void TearDown() override {
     listener->stop();
@@ -77,6 +91,7 @@ TEST_F(ServerTest, KeepsOneConnectionForManyRequestsIncludingPipelined) {
   EXPECT_EQ(part.result_int(), 206);
   EXPECT_EQ(part.body(), std::string(10, 'x'));
   EXPECT_TRUE(part.keep_alive());
+  for (const auto* res : {&page, &head, &part}) EXPECT_EQ((*res)[http::field::date], kNowText);
   EXPECT_TRUE(activity.take());
 }
 
@@ -108,14 +123,22 @@ TEST_F(ServerTest, HoldsAnIdleConnectionWhileOthersAreServed) {
 }
 
 TEST_F(ServerTest, AnswersMalformedRequestsWith400AndKeepsServing) {
-  for (const std::string bad : {"NOT A REQUEST\r\n\r\n", "GET / HTTP/1.1\r\nBad Header\r\n\r\n",
-                                "GET /%zz HTTP/1.1\r\nHost: x\r\n\r\n"}) {
+  // What the parser refuses closes the connection; a target the handler refuses does not.
+  const std::pair<std::string, bool> rows[] = {{"NOT A REQUEST\r\n\r\n", true},
+                                               {"GET / HTTP/1.1\r\nBad Header\r\n\r\n", true},
+                                               {"GET /%zz HTTP/1.1\r\nHost: x\r\n\r\n", false}};
+  for (const auto& [bad, closes] : rows) {
     SCOPED_TRACE(bad);
     auto s = connect();
     boost::beast::flat_buffer buf;
     asio::write(s, asio::buffer(bad));
     auto res = read(s, buf);
     EXPECT_EQ(res.result_int(), 400);
+    EXPECT_EQ(res[http::field::date], kNowText);
+    EXPECT_EQ(res.keep_alive(), !closes);
+    if (closes) {
+      EXPECT_TRUE(closesAfterwards(s, buf));
+    }
   }
   auto s = connect();
   boost::beast::flat_buffer buf;
@@ -132,13 +155,51 @@ TEST_F(ServerTest, RefusesOversizedHeadersWith431) {
   EXPECT_EQ(read(s, buf).result_int(), 431);
 }
 
-TEST_F(ServerTest, DiscardsRequestBodiesAndAnswersLikeGet) {
+TEST_F(ServerTest, ServesOtherMethodsWithoutContentLikeGet) {
   auto s = connect();
   boost::beast::flat_buffer buf;
-  asio::write(s, asio::buffer("POST /icons/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 5000000\r\n\r\n" +
-                              std::string(5000000, 'z') + "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+  asio::write(s, asio::buffer(std::string("POST /icons/a.png HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"
+                                          "DELETE / HTTP/1.1\r\nHost: x\r\n\r\n")));
   EXPECT_EQ(read(s, buf).body(), "PNG");
   EXPECT_EQ(read(s, buf).body(), "<!doctype html><p>hi");
+}
+
+// A request with content is refused from its head alone, whatever follows: a small body, a
+// body over the parser's own limit, chunked content whose size line, extension or trailer never
+// ends. The refusal closes the connection, and the client's writing on does not stop it.
+TEST_F(ServerTest, RefusesRequestContentWith413AndCloses) {
+  const std::string endless(3 << 20, 'f');
+  const struct {
+    const char* name;
+    std::string head;
+    std::string content;
+  } rows[] = {
+      {"small body", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\n", "hello"},
+      {"large body", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 5000000\r\n\r\n", std::string(5000000, 'z')},
+      {"endless chunk-size line", "POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", endless},
+      {"endless chunk extension", "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n",
+       "5;" + endless},
+      {"endless trailer", "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", "0\r\nX: " + endless},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto s = connect();
+    asio::write(s, asio::buffer(row.head));
+    // The content goes out from another thread: the answer must come while the client still sends.
+    auto sending = std::async(std::launch::async, [&s, &row] {
+      boost::system::error_code ec;
+      asio::write(s, asio::buffer(row.content), ec);
+    });
+    boost::beast::flat_buffer buf;
+    auto res = read(s, buf);
+    EXPECT_EQ(res.result_int(), 413);
+    EXPECT_EQ(res.body(), "413 Content Too Large\n");
+    EXPECT_FALSE(res.keep_alive());
+    EXPECT_TRUE(closesAfterwards(s, buf));
+    s.close();
+    sending.get();
+  }
+  EXPECT_FALSE(activity.take());  // refused requests never reach the handler
 }
 
 TEST(Listener, RefusesAPortThatIsHeld) {
