@@ -73,7 +73,7 @@ test('each shelf book answers "Coming soon" in the language of the moment; the p
   await context.close();
 });
 
-test('the fact pills state the served book\'s page count and size', async t => {
+test('the fact pills state the served book\'s page count and size', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#books', storage: EN });
   const book = await page.evaluate(async file => {
     const r = await fetch(file);
@@ -85,7 +85,7 @@ test('the fact pills state the served book\'s page count and size', async t => {
   const pills = await page.$$eval('#fbook .fb-meta span', s => s.map(e => e.textContent));
   assert.deepEqual(errors, []);
   await context.close();
-  if (!book) return t.skip('the book is not in this build');
+  assert.ok(book, 'the host serves the book');
   assert.equal(pills[1], book.pages + ' pages');
   const kb = Number(/^(\d+) KB$/.exec(pills[2])[1]);
   assert.ok(Math.abs(kb - book.size / 1024) <= 1, `${pills[2]} for ${book.size} bytes`);

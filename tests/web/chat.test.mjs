@@ -330,7 +330,7 @@ test('the next class comes from the timetable, always in English', async () => {
   await context.close();
 });
 
-test('Listen speaks the corrected sentence and the phrase', async t => {
+test('Listen speaks the corrected sentence and the phrase', async () => {
   const { page, context, errors } = await openChat();
   await context.addInitScript(() => {
     window.said = [];
@@ -345,11 +345,7 @@ test('Listen speaks the corrected sentence and the phrase', async t => {
   await page.reload();
   await page.click('.fab-bot');
   await page.click('.dict [data-say]');
-  if (!(await page.evaluate(() => window.said.length))) {
-    t.skip('speech output is not on this page');
-    await context.close();
-    return;
-  }
+  assert.ok(await page.evaluate(() => window.said.length), 'the Listen button speaks');
   await page.fill('#bi', 'he don\'t like "tea"');
   await page.press('#bi', 'Enter');
   await page.click('#bq [data-q="phrase"]');
