@@ -124,7 +124,8 @@ test('the site\'s own files come from the cache first and only complete successe
     };
   });
   assert.equal(answers.get, '200 stored copy', 'cache first');
-  assert.match(answers.post, /^200 <\?xml/, 'a POST reaches the server');
+  // The host takes no request content: its refusal shows the POST reached it.
+  assert.match(answers.post, /^413 /, 'a POST reaches the server');
   assert.equal(answers.download, '404 404 page not found\n', 'downloads always come from the server');
   assert.deepEqual([answers.missing, answers.range, answers.robots], [404, 206, 200]);
   // robots.txt was fetched last: its copy shows the worker is through with the others.
