@@ -26,9 +26,17 @@ export HOME="$T/home" XDG_DATA_HOME="" VELORIN_FAKE_LOG="$T/browser.log"
 only_standins="PATH=$T/bin"
 
 # --- another account holds the address ---------------------------------------------------------
-setpriv --reuid=65534 --regid=65534 --clear-groups "$T/bin/hold_port" 47651 > "$T/holder.out" 2>&1 &
-pids+=($!)
-if ! wait_for grep -qs '^listening' "$T/holder.out"; then
+# A program of an earlier test may still be ending on the port: try again for up to 20 s.
+for _ in $(seq 40); do
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$T/bin/hold_port" 47651 > "$T/holder.out" 2>&1 &
+  holder=$!
+  wait_for grep -qs -e '^listening' -e '^hold_port' "$T/holder.out"
+  grep -qs '^listening' "$T/holder.out" && break
+  wait "$holder" 2>/dev/null
+  sleep 0.5
+done
+pids+=("$holder")
+if ! grep -qs '^listening' "$T/holder.out"; then
   fail "the other account's program could not take the address: $(cat "$T/holder.out")"; exit 1
 fi
 timeout 20 env "$only_standins" "$bin" --portable > "$T/out" 2> "$T/err"
