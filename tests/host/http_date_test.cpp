@@ -8,7 +8,7 @@ using namespace velorin;
 TEST(HttpDate, FormatsSecondsSinceEpochAsImfFixdate) {
   const std::pair<std::int64_t, const char*> rows[] = {
       {0, "Thu, 01 Jan 1970 00:00:00 GMT"},
-      {784111777, "Sun, 06 Nov 1994 08:49:37 GMT"},   // the example of HTTP's own specification
+      {784111777, "Sun, 06 Nov 1994 08:49:37 GMT"},   // the date RFC 9110 gives as its example
       {951782400, "Tue, 29 Feb 2000 00:00:00 GMT"},   // leap day of a century leap year
       {1709251199, "Thu, 29 Feb 2024 23:59:59 GMT"},  // last second of a leap day
       {1709251200, "Fri, 01 Mar 2024 00:00:00 GMT"},

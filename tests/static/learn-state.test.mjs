@@ -2,7 +2,8 @@
 // (nothing throws), item keys, and the day's word in Sri Lanka time whatever the zone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { lkey, lmarks, lstate, slDay, wodList, wodPick } from '../../web/features/88-learn/state.js';
+import { lkey, lmarks, lstate, wodList, wodPick } from '../../web/features/88-learn/state.js';
+import { slDay } from '../../web/scripts/sri-lanka-time.js';
 import { table } from './lib.mjs';
 
 const LD = table('88-learn', 'LD');

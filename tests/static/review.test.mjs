@@ -4,8 +4,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerReview, dueToday, emptyReview, endOfSlDay, enterReview, newLeft, previewAnswers, readReview, slDay, untilText,
+  answerReview, dueToday, emptyReview, enterReview, newLeft, previewAnswers, readReview, untilText,
 } from '../../web/features/89-review/schedule.js';
+import { endOfSlDay, slDay } from '../../web/scripts/sri-lanka-time.js';
 import { afterLesson, afterReview, currentStreak, emptyStreak, readStreak } from '../../web/features/89-review/streak.js';
 import { backupText, readBackup } from '../../web/features/89-review/backup.js';
 

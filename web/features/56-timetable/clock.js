@@ -2,6 +2,8 @@
 // class and the countdown's words. Sri Lanka keeps UTC+05:30 all year, whatever zone the
 // computer is set to.
 
+import { SRI_LANKA_OFFSET_MS } from '../../scripts/sri-lanka-time.js';
+
 // Weekday names, Monday first: [English, Sinhala].
 export const DAYS = [
   ['Monday', 'සඳුදා'], ['Tuesday', 'අඟහරුවාදා'], ['Wednesday', 'බදාදා'],
@@ -19,7 +21,6 @@ export const TT = [
 ];
 
 const WEEK_SECONDS = 604800;
-const SRI_LANKA_OFFSET_MS = 19800000;
 const WEEKDAY_SHORT = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 
 // The date formatter's options for the Sri Lanka clock (also used to warm the platform's zone data).

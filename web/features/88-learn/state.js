@@ -1,6 +1,8 @@
 // The trainer's stored state and day arithmetic, free of the page: item keys, the learner's
 // choices and learned marks checked by shape, and the word of the day for an instant.
 
+import { slDay } from '../../scripts/sri-lanka-time.js';
+
 // The default speaking rate ("Normal").
 export const NORMAL_RATE = 0.92;
 
@@ -24,14 +26,9 @@ export function lstate(stored) {
 // The learned marks from a stored value: a record, or else none.
 export function lmarks(stored) { return stored && typeof stored === 'object' && !Array.isArray(stored) ? stored : {}; }
 
-const SRI_LANKA_OFFSET_MS = 19800000;
-const DAY_MS = 86400000;
 // Consecutive days step this far through the word list; it shares no factor with 600, so every
 // word comes round once before any repeats.
 const WOD_STEP = 37;
-
-// The day number in Sri Lanka time (UTC+5:30) of an instant in ms, whatever the learner's zone.
-export function slDay(at) { return Math.floor((at + SRI_LANKA_OFFSET_MS) / DAY_MS); }
 
 // Every word of every topic as [word pair, topic], the topics in the order given.
 export function wodList(cats) {

@@ -8,6 +8,7 @@
 // last answer, ms, absent while new) and added (when it entered review, ms). day is the Sri
 // Lanka day of newToday, the new items first shown that day; at most newLimit a day.
 import { fsrs, generatorParameters, Rating, State } from 'ts-fsrs';
+import { endOfSlDay, slDay } from '../../scripts/sri-lanka-time.js';
 
 export const REVIEW_VERSION = 1;
 export const NEW_LIMIT = 10;
@@ -23,15 +24,6 @@ export const ANSWERS = [
 
 const SCHEDULER = fsrs(generatorParameters({ enable_fuzz: false }));
 
-const DAY_MS = 86400000;
-// Sri Lanka keeps UTC+05:30 all year.
-const SL_OFFSET_MS = 19800000;
-
-// The Sri Lanka day of an instant, as a day number (days since 1 January 1970 there).
-export function slDay(ms) { return Math.floor((ms + SL_OFFSET_MS) / DAY_MS); }
-
-// The first instant of the Sri Lanka day after the one holding ms.
-export function endOfSlDay(ms) { return (slDay(ms) + 1) * DAY_MS - SL_OFFSET_MS; }
 
 export function emptyReview() {
   return { v: REVIEW_VERSION, items: {}, day: -1, newToday: 0, newLimit: NEW_LIMIT };
