@@ -3,7 +3,7 @@
 // sheet and the sorted app section; nothing is offered inside a frame.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, BASE } from './lib.mjs';
+import { launch, openPage, BASE, installabilityErrors } from './lib.mjs';
 
 // The same host under the name "localhost": a secure context that is not the desktop window.
 const LOCAL = BASE.replace('127.0.0.1', 'localhost');
@@ -74,12 +74,7 @@ test('on a secure origin the worker stores the core files and the page works off
   assert.deepEqual(offline, [200, true, 200]);
   await context.setOffline(false);
 
-  // The manifest is installable as Chromium sees it.
-  const cdp = await context.newCDPSession(page);
-  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-  // Test contexts are private windows, which Chromium never installs from: that one is about
-  // the window, not the site.
-  assert.deepEqual(installabilityErrors.filter(e => e.errorId !== 'in-incognito'), []);
+  assert.deepEqual(await installabilityErrors(context, page), [], 'Chromium finds the site installable');
   assert.deepEqual(errors, []);
   await context.close();
 });

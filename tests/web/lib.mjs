@@ -165,3 +165,11 @@ export async function moduleScript(path, name) {
   });
   return result.outputFiles[0].text;
 }
+
+// Chromium's installability errors for the page, less the one every test context has: test
+// contexts are private windows, which Chromium never installs from (about the window, not the site).
+export async function installabilityErrors(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors: found } = await cdp.send('Page.getInstallabilityErrors');
+  return found.filter(e => e.errorId !== 'in-incognito');
+}

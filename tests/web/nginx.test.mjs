@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gunzipSync } from 'node:zlib';
-import { launch, BASE } from './lib.mjs';
+import { launch, BASE, installabilityErrors } from './lib.mjs';
 import { startNginx, siteConf, debianConf } from './nginx-lib.mjs';
 import { MAIN_CACHE, secureContext, controlledPage, stored, whenStored, visit } from './site-lib.mjs';
 
@@ -173,11 +173,7 @@ test('from nginx the worker installs, the page reloads offline, and Chromium see
   assert.deepEqual(offline, [200, true, 200, 200, 200]);
   await context.setOffline(false);
 
-  const cdp = await context.newCDPSession(page);
-  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-  // Test contexts are private windows, which Chromium never installs from: that one is about
-  // the window, not the site.
-  assert.deepEqual(installabilityErrors.filter(e => e.errorId !== 'in-incognito'), []);
+  assert.deepEqual(await installabilityErrors(context, page), [], 'Chromium finds the site installable');
   assert.deepEqual(errors, []);
   await context.close();
 });
