@@ -1,8 +1,10 @@
-// The chat helper's answers and corrections, one table: the message -> the reply it gets (the
-// fixed replies, the links, a correction with its notes, or a sentence left as it is).
+// The chat helper's answers and corrections: the message -> the reply it gets (the fixed
+// replies, the links, a correction with its notes, or a sentence in which no mistake was found),
+// the rules on sentences they must change and on right ones they must leave alone, text that is
+// not English, and the answers in the Sinhala interface.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { answer, correct, RULES, BASE, PP } from '../../web/features/60-chat/replies.js';
+import { answer, correct, notEnglish, RULES, BASE, PP } from '../../web/features/60-chat/replies.js';
 
 const ESC = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 const esc = s => String(s ?? '').replace(/[&<>"']/g, c => ESC[c]);
@@ -16,9 +18,11 @@ const BOOKS = 'Free IELTS and PTE books are on the <a href="#books">Free books</
 const APPLY = 'Great! Fill in the short <a href="#apply">application form</a> and send it on WhatsApp.';
 const THANKS = "You're welcome! Keep practising every day. 10 minutes is enough.";
 const PTE = "PTE tip: in Read Aloud, keep a steady pace and don't stop to fix small mistakes. The computer scores fluency and pronunciation.";
-const SHORT = "Send me a full sentence, for example: <em>He don't like tea.</em>";
+const EXAMPLE = '<span class="eg-bad" lang="en"><span aria-hidden="true">✗ </span>He don&#39;t like tea.</span>';
+const SHORT = 'Send me a full sentence. Try a sentence with a mistake, like: ' + EXAMPLE;
+const NOT_EN = 'Please write in English. I can only check English sentences. Try a sentence with a mistake, like: ' + EXAMPLE;
 
-// A sentence left as it is (corrected only in its capitals and final mark).
+// A sentence in which no rule found a mistake (corrected only in its capitals and final mark).
 const ok = out => ({ out, notes: [] });
 // A correction: the corrected sentence and the notes of the rules that fired, in rule order.
 const fix = (out, ...notes) => ({ out, notes });
@@ -32,6 +36,14 @@ const N = {
   did: "After did or didn't, use the base verb.",
   pp: 'After have, use the past participle.',
   be: 'Use am with I, and are with you, we and they.',
+  third: 'With he, she, it or one person, add s to the verb: he goes, my brother has.',
+  past: 'With yesterday, last week or ago, use the past: I went, she was.',
+  hasWent: 'After has and have, use the past participle: has gone, not has went.',
+  more: 'Words like taller and easier already mean more. Do not add more.',
+  sinceIng: 'With since, use the present perfect continuous.',
+  for: 'Use for with a length of time (for two years), since with a starting point (since 2019).',
+  me: 'As the subject, say my friend and I, not me and my friend.',
+  having: 'For things you own, use I have, not I am having.',
 };
 
 // [message, the reply: a fixed markup text, or the correction's result]
@@ -91,7 +103,7 @@ const TALK = [
   ['He is one of my friend', fix('He is one of my friends.', 'After one of my, use a plural noun.')],
   ['kindly revert back', fix('Kindly reply.', 'Revert back is not used this way. Say reply or get back to you.')],
   ['kindly revert soon', fix('Please reply soon.', 'Say please reply or please get back to me.')],
-  ['I am having two cars', fix('I have two cars.', 'For things you own, use I have, not I am having.')],
+  ['I am having two cars', fix('I have two cars.', N.having)],
   ['they is my friends', fix('They are my friends.', N.be)],
   ['i is happy today', fix('I am happy today.', N.be)],
   ['i am agree with you', fix('I agree with you.', 'Agree is a verb. Say I agree.')],
@@ -102,7 +114,7 @@ const TALK = [
   ['she is married with a doctor', fix('She is married to a doctor.', 'You are married to someone.')],
   ['many peoples came', fix('Many people came.', 'People is already plural.')],
   ['I did it my self', fix('I did it myself.', 'Myself is one word.')],
-  ['i am waiting since morning', fix('I have been waiting since morning.', 'With since, use the present perfect continuous.')],
+  ['i am waiting since morning', fix('I have been waiting since morning.', N.sinceIng)],
   ['please do the needful', fix('Please do what is needed.', 'Say please do what is needed or please take care of it.')],
   ['i have ate rice', fix('I have eaten rice.', N.pp)],
   ['where you are going', fix('Where are you going?', 'In questions, put are before you.')],
@@ -129,6 +141,14 @@ const TALK = [
   ['ielts', '@tip'],
   ['IELTS speaking tips please', '@tip'],
   ['I want to pass the IELTS', ok('I want to pass the IELTS.')],
+  // not English: the keyword replies above still answer, everything else is asked for in English;
+  // a message without letters is not a sentence
+  ['මම ඉංග්‍රීසි ඉගෙන ගන්නවා', NOT_EN],
+  ['நான் ஆங்கிலம் படிக்கிறேன்', NOT_EN],
+  ['මට help එකක් ඕනේ', NOT_EN],
+  ['I like ආප්ප very much', ok('I like ආප්ප very much.')],
+  ['123 456 789', SHORT],
+  ['😀 😀 😀', SHORT],
   // typed markup is text in the struck sentence, the correction and Listen
   ['<img src=x onerror="window.hacked=1"> he don\'t "care"', fix('<img src=x onerror="window.hacked=1"> he doesn\'t "care".', N.doesnt)],
   ['<b>bold</b> & <u>friends</u> are here', ok('<b>bold</b> & <u>friends</u> are here.')],
@@ -137,22 +157,26 @@ const TALK = [
   ['   ', ''],
 ];
 
+// A correction result with its notes in English.
+const english = result => ({ out: result.out, notes: result.notes.map(n => n.en) });
+
 // The markup a correction result gets as a reply.
 function expected(message, want) {
   if (typeof want === 'string') return want;
   const s = message.trim();
   if (!want.notes.length) {
-    return `Looks good to me: <ins>${esc(want.out)}</ins><br>For a deeper check of style and tone, try the ` +
+    return `I found none of the common mistakes I know in: <q lang="en">${esc(want.out)}</q><br>` +
+      'I know only some common mistakes, so there may be others. For a full check, try the ' +
       `<a href="${TUTOR}" target="_blank" rel="noopener">full AI tutor</a>.`;
   }
-  return `<del>${esc(s)}</del><br><ins>${esc(want.out)}</ins><br><small>${want.notes.map(esc).join(' ')}</small> ` +
+  return `<del lang="en">${esc(s)}</del><br><ins lang="en">${esc(want.out)}</ins><br><small>${want.notes.map(esc).join(' ')}</small> ` +
     `<button type="button" class="copy" data-say="${esc(want.out)}"><span aria-hidden="true">▶</span> Listen</button>`;
 }
 
 test('every message gets its reply; corrections give the corrected sentence and the notes in rule order', () => {
   for (const [message, want] of TALK) {
     assert.equal(answer(message, inputs), expected(message, want), message);
-    if (typeof want !== 'string') assert.deepEqual(correct(message.trim()), want, message);
+    if (typeof want !== 'string') assert.deepEqual(english(correct(message.trim())), want, message);
   }
 });
 
@@ -165,8 +189,112 @@ test('the next class and the tip are asked for only when the message gets them',
   assert.deepEqual(asked.filter(k => k === 'tip').length, count('tip'));
 });
 
-test('29 rules; every verb the two tables name has its form; correct never throws on odd input', () => {
-  assert.equal(RULES.length, 29);
+// Mistakes learners make often: [sentence, corrected, ...notes in rule order]. A row with no
+// notes is right English (or a mistake the rules leave alone) and must come back unchanged but for
+// its capital and final mark.
+const RULE_CASES = [
+  // one person with a bare verb
+  ['He go to school every day.', 'He goes to school every day.', N.third],
+  ['my brother have a car', 'My brother has a car.', N.third],
+  ['She always watch TV at night', 'She always watches TV at night.', N.third],
+  ['my sister study hard', 'My sister studies hard.', N.third],
+  ['it rain a lot here', 'It rains a lot here.', N.third],
+  ['he do his homework', 'He does his homework.', N.third],
+  ['he also have a bike', 'He also has a bike.', N.third],
+  ['Does he go to school?'], ['Does your brother like tea?'], ['Can she swim?'], ['He must go now.'],
+  ['He and I go to school.'], ['She and her brother go home.'], ['My brothers have a car.'], ['They go to school.'],
+  ['Let it go.'], ['Let it have some rest.'], ['Make it work.'], ['Help her brother move the table.'],
+  ['I saw her brother leave.'], ['Did it rain?'], ['Why doesnt he have a car?'], ['Was it love?'],
+  ['It is important that he go now.'], ['He read the book yesterday.'],
+  // a past time with a present verb
+  ['Yesterday I go to Colombo.', 'Yesterday I went to Colombo.', N.past],
+  ['I meet my friend last week', 'I met my friend last week.', N.past],
+  ['Two years ago we live in Kandy', 'Two years ago we lived in Kandy.', N.past],
+  ['Last year she study in Colombo', 'Last year she studied in Colombo.', N.past],
+  ['Yesterday he go to work', 'Yesterday he went to work.', N.past],
+  ['Yesterday I dont go to school', "Yesterday I didn't go to school.", N.past],
+  ['Yesterday it is very hot', 'Yesterday it was very hot.', N.past],
+  ['We are at home last night', 'We were at home last night.', N.past],
+  ['Yesterday I have a headache', 'Yesterday I had a headache.', N.past],
+  ['I work late. Yesterday I stay home.', 'I work late. Yesterday I stayed home.', N.past],
+  ['Yesterday I went to Colombo.'], ['I know what happened yesterday.'], ['I think he left yesterday.'],
+  ['I like the cake my mum made yesterday.'], ['I like the book you gave me last week.'],
+  ['I have been here since last week.'], ["Yesterday's lesson is easy."], ['I go there every week.'],
+  ['I will go there next week.'], ['I see you bought a new phone last week.'],
+  ['I saw her friend come yesterday.'], ['Did you go to school yesterday?'], ['What did you do yesterday?'],
+  ['I usually go to bed at ten, but last night I went at twelve.'], ['i have went to kandy yesterday night', 'I have gone to kandy last night.', N.lastNight, N.pp],
+  // has, have and had with a past form
+  ['She has went to office.', 'She has gone to office.', N.hasWent],
+  ['They have came home', 'They have come home.', N.hasWent],
+  ["We've ate already", "We've eaten already.", N.hasWent],
+  ['He have went home', 'He has gone home.', N.has, N.hasWent],
+  ['She has gone to the office.'], ['They have been to Kandy.'], ['I have seen it.'],
+  // more with a comparative
+  ['He is more taller than me.', 'He is taller than me.', N.more],
+  ['This way is much more easier', 'This way is much easier.', N.more],
+  ['this one is more better', 'This one is better.', 'Better already means more good.'],
+  ['This one is more beautiful.'], ['I want more water.'], ['I have more older friends than younger ones.'],
+  // since with a length of time
+  ['I am studying English since 2 years.', 'I have been studying English for 2 years.', N.sinceIng, N.for],
+  ['I have lived here since three months', 'I have lived here for three months.', N.for],
+  ['We have been friends since a long time', 'We have been friends for a long time.', N.for],
+  ['I have lived here since 2019.'], ['She has been sick since Monday.'], ['I have known him since two years ago.'],
+  ['I am leaving since it is late.'], ['I have been waiting for 2 hours.'],
+  // me and my friend as the subject
+  ['Me and my friend went to Kandy.', 'My friend and I went to Kandy.', N.me],
+  ['my sister and me are twins', 'My sister and I are twins.', N.me],
+  ['Yesterday me and my friend go to Kandy', 'Yesterday my friend and I went to Kandy.', N.me, N.past],
+  ['He saw me and my friend at the party.'], ['Who went? Me and my friend.'], ['My friend and I went to Kandy.'],
+  // what one has as doing or going through
+  ['I am having a very good time.'], ['I am having a lot of fun.'], ['I am having a really nice lunch.'],
+  ['I am having a big house', 'I have a big house.', N.having],
+  // did without an apostrophe
+  ['I didnt went to school', 'I didnt go to school.', N.did],
+];
+
+test('each rule changes the mistakes it knows and leaves right sentences alone', () => {
+  for (const [sentence, out, ...notes] of RULE_CASES) {
+    const want = out ? { out, notes } : { out: sentence, notes: [] };
+    assert.deepEqual(english(correct(sentence)), want, sentence);
+  }
+});
+
+test('not English: as many words in other scripts as in Latin letters, or more', () => {
+  for (const [text, want] of [['ආයුබෝවන්', true], ['வணக்கம்', true], ['hello', false], ['I like ආප්ප', false],
+    ['මට help ඕනේ', true], ['Kandy ගිහින්', true], ['', false], ['123', false]]) assert.equal(notEnglish(text), want, text);
+});
+
+test('in the Sinhala interface the answers and notes are Sinhala, the sentences English', () => {
+  const si = { ...inputs, lang: 'si' };
+  const reply = message => answer(message, si);
+  assert.equal(reply('hello'),
+    'ආයුබෝවන්! ඕනෑම ඉංග්‍රීසි වාක්‍යයක් එවන්න, මම ඒක පරීක්ෂා කරලා බලන්නම්. නැත්නම් යෙදුමක් ඉගෙන ගන්න පහළ තියෙන බොත්තමක් ඔබන්න.');
+  assert.equal(reply("he don't like tea"),
+    '<del lang="en">he don&#39;t like tea</del><br><ins lang="en">He doesn&#39;t like tea.</ins><br>' +
+    '<small>he, she, it සමඟ doesn&#39;t යොදන්න.</small> ' +
+    '<button type="button" class="copy" data-say="He doesn&#39;t like tea."><span aria-hidden="true">▶</span> අහන්න</button>');
+  assert.match(reply('I like tea'), /^මම දන්නා සාමාන්‍ය වැරදි එකක්වත් මේ වාක්‍යයේ මට හමු වුණේ නැහැ: <q lang="en">I like tea\.<\/q><br>/);
+  assert.match(reply('I like tea'), /<a href="https:\/\/tutor\.example\/" target="_blank" rel="noopener">සම්පූර්ණ AI ගුරුවරයා<\/a>/);
+  assert.equal(reply('මම ඉංග්‍රීසි ඉගෙන ගන්නවා'), 'කරුණාකර ඉංග්‍රීසියෙන් ලියන්න. මට පරීක්ෂා කරන්න පුළුවන් ඉංග්‍රීසි වාක්‍ය විතරයි. ' +
+    'වැරැද්දක් තියෙන මේ වගේ වාක්‍යයක් එවලා බලන්න: ' + EXAMPLE);
+  assert.equal(reply('ok'), 'සම්පූර්ණ වාක්‍යයක් එවන්න. වැරැද්දක් තියෙන මේ වගේ වාක්‍යයක් එවලා බලන්න: ' + EXAMPLE);
+  // Every fixed reply has its Sinhala; the links stay where they lead.
+  for (const m of ['how much is it', 'thank you for the books', 'I want to register', 'thanks', 'pte']) {
+    const [en, sin] = [answer(m, inputs), reply(m)];
+    assert.notEqual(sin, en, m);
+    assert.match(sin, /[\u0D80-\u0DFF]/, m);
+    assert.deepEqual(sin.match(/href="[^"]*"/g), en.match(/href="[^"]*"/g), m);
+  }
+  assert.equal(reply('When is the next class?'), '@next');
+  // Every rule's note in both languages; the Sinhala a sentence of its own letters.
+  for (const [, , note] of RULES) {
+    assert.ok(note.en && /^[A-Z]/.test(note.en), note.en);
+    assert.match(note.si, /[\u0D80-\u0DFF]/, note.en);
+  }
+});
+
+test('35 rules; every verb the two tables name has its form; correct never throws on odd input', () => {
+  assert.equal(RULES.length, 35);
   assert.equal(Object.keys(BASE).length, 12);
   assert.equal(Object.keys(PP).length, 9);
   for (const verb of Object.keys(BASE)) assert.match(correct(`I didn't ${verb} it`).out, new RegExp(`didn't ${BASE[verb]} it`));

@@ -87,12 +87,12 @@ function warmClock() {
 onShow('time', showTime);
 onLang(() => { if (cur === 'time') showTime(); });
 
-// The next class for other features (the chat helper's answer), in English: its title, day
-// and time. Asking refreshes the countdown too.
+// The next class for other features (the chat helper's answer): its title, its day in English
+// and in Sinhala, and its time. Asking refreshes the countdown too.
 offer('nextClass', () => {
   const next = tickNext();
   const slot = next && next.s;
-  return slot ? { title: slot.title, day: DAYS[slot.day][0], at: fmtT(slot.hour, slot.minute) } : null;
+  return slot ? { title: slot.title, day: DAYS[slot.day][0], daySi: DAYS[slot.day][1], at: fmtT(slot.hour, slot.minute) } : null;
 });
 
 window.addEventListener('load', () => {

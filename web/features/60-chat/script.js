@@ -1,13 +1,14 @@
 // Little Dr. Orvend, the chat helper: fixed answers to a few kinds of question, corrections of
 // common learner errors with short notes, everyday phrases with Sinhala meanings, IELTS speaking
 // tips and the next class. Everything is local; every typed text reaches markup through esc.
+// It answers in the interface language of the moment; English sentences stay English.
 
 import { $, CFG, WA_BASE, esc, waMsg } from '../../scripts/config.js';
 import { lang, onLang, tr } from '../../scripts/i18n.js';
 import { ask } from '../../scripts/offers.js';
 import PHRASES from './data/PHRASES.json';
 import TIPS from './data/TIPS.json';
-import { answer, listenBtn } from './replies.js';
+import { answer, listenBtn, mistakeExample } from './replies.js';
 
 // The helper's face on a 40 x 40 grid, drawn in the launcher and in the panel header.
 const FACE = '<svg viewBox="0 0 40 40" aria-hidden="true" focusable="false">' +
@@ -32,23 +33,29 @@ function feeLink() {
 let ti = 0;
 let pi = 0;
 
+// A tip: [English, Sinhala].
 function tipHtml() {
   const tip = TIPS[ti % TIPS.length];
   ti++;
-  return '<b>IELTS speaking tip:</b> ' + esc(tip);
+  return '<b>' + tr('IELTS speaking tip:', 'IELTS කතා කිරීමේ ඉඟිය:') + '</b> ' + esc(tr(tip[0], tip[1]));
 }
 
 function phraseHtml() {
   const phrase = PHRASES[pi % PHRASES.length];
   pi++;
-  return '<b>' + esc(phrase[0]) + '</b><span class="si" lang="si">' + esc(phrase[1]) + '</span> ' + listenBtn(esc, phrase[0]);
+  return '<b lang="en">' + esc(phrase[0]) + '</b><span class="si" lang="si">' + esc(phrase[1]) + '</span> ' +
+    listenBtn(esc, phrase[0], tr('Listen', 'අහන්න'));
 }
 
 function nextHtml() {
   const next = ask('nextClass');
-  if (!next) return 'See the class times on the <a href="#time">timetable</a>.';
-  return 'The next class is <b>' + esc(next.title) + '</b> on ' + esc(next.day) + ' at ' + esc(next.at) +
-    ' (Sri Lanka time). See the full <a href="#time">timetable</a>.';
+  const timetable = '<a href="#time">' + tr('timetable', 'කාලසටහන') + '</a>';
+  if (!next) return tr('See the class times on the ' + timetable + '.', 'පන්ති වේලාවන් ' + timetable + ' බලන්න.');
+  const title = '<b lang="en">' + esc(next.title) + '</b>';
+  return tr('The next class is ' + title + ' on ' + esc(next.day) + ' at ' + esc(next.at) +
+    ' (Sri Lanka time). See the full ' + timetable + '.',
+  'ඊළඟ පන්තිය ' + title + ', ' + esc(next.daySi || next.day) + ' ' + esc(next.at) +
+    ' ට (ශ්‍රී ලංකා වේලාවෙන්). සම්පූර්ණ ' + timetable + ' බලන්න.');
 }
 
 const BOT = $('bot');
@@ -78,10 +85,11 @@ function add(html, who) {
 }
 
 // A helper reply after a typing pause. The bubble takes its place at once, so replies stand in
-// the order of the messages whatever their pauses. Replies are English unless told otherwise.
-function botSay(html, delay, replyLang) {
+// the order of the messages whatever their pauses. Replies are in the interface language of the
+// moment they are asked for, and stay in it after a switch.
+function botSay(html, delay) {
   const bubble = add('<span class="typing" aria-hidden="true"><i></i><i></i><i></i></span>', 'b wait');
-  bubble.lang = replyLang || 'en';
+  bubble.lang = lang;
   const wait = typeof delay === 'number' ? delay : 650 + Math.min(900, 6 * html.length);
   setTimeout(() => {
     bubble.classList.remove('wait');
@@ -92,7 +100,7 @@ function botSay(html, delay, replyLang) {
 }
 
 function reply(raw) {
-  const html = answer(raw, { esc, feeHref: feeLink(), tutorHref: CFG.gem, nextClass: nextHtml, nextTip: tipHtml });
+  const html = answer(raw, { esc, lang, feeHref: feeLink(), tutorHref: CFG.gem, nextClass: nextHtml, nextTip: tipHtml });
   if (html) botSay(html);
 }
 
@@ -109,7 +117,7 @@ function openBot() {
     opened = true;
     botSay(tr('Hi! I am Little Dr. Orvend. Ask me anything about English, or send a sentence and I will correct it.',
       'ආයුබෝවන්! මම Little Dr. Orvend. ඉංග්‍රීසි ගැන ඕනෑම දෙයක් මගෙන් අහන්න. නැත්නම් ඉංග්‍රීසි වාක්‍යයක් එවන්න, මම ඒක නිවැරදි කරලා දෙන්නම්.'),
-    0, lang);
+    0);
   }
   setTimeout(() => BI.focus(), 50);
 }
@@ -152,8 +160,9 @@ $('bq').addEventListener('click', e => {
   add(esc(quick.textContent.trim()), 'u');
   const kind = quick.getAttribute('data-q');
   if (kind === 'fix') {
-    botSay(tr('Type your sentence below. For example: ', 'ඔබේ වාක්‍යය පහළින් ටයිප් කරන්න. උදාහරණයක් විදිහට: ') +
-      '<em lang="en">Can you borrow me your pen?</em>', undefined, lang);
+    botSay(tr('Type your sentence below. Or try one with a mistake, like: ',
+      'ඔබේ වාක්‍යය පහළින් ටයිප් කරන්න. නැත්නම් වැරැද්දක් තියෙන මේ වගේ වාක්‍යයක් එවලා බලන්න: ') +
+      mistakeExample(esc, 'Can you borrow me your pen?'));
   } else if (kind === 'phrase') {
     phraseReply();
   } else if (kind === 'ielts') {
