@@ -1,11 +1,16 @@
 // Little Dr. Orvend, the chat helper in the page: one conversation with a reply of each kind
-// (typed markup included; the full table of replies is a node test), the typing pause, Sinhala, the next class, Listen, and the panel: opening and
-// closing, a reply's link on a narrow window, axe over the open panel.
+// (typed markup included; the full table of replies is a node test), the typing pause, the
+// answers in the Sinhala interface, text that is not English, the next class, Listen, and the
+// panel: opening and closing, a reply's link on a narrow window, axe over the open panel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { launch, openPage } from './lib.mjs';
+import { answer } from '../../web/features/60-chat/replies.js';
+
+const ESC = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+const esc = t => String(t).replace(/[&<>"']/g, c => ESC[c]);
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -19,7 +24,9 @@ const BOOKS = 'Free IELTS and PTE books are on the Free books shelf.';
 const APPLY = 'Great! Fill in the short application form and send it on WhatsApp.';
 const THANKS = "You're welcome! Keep practising every day. 10 minutes is enough.";
 const PTE = "PTE tip: in Read Aloud, keep a steady pace and don't stop to fix small mistakes. The computer scores fluency and pronunciation.";
-const SHORT = "Send me a full sentence, for example: He don't like tea.";
+const TRY = "Try a sentence with a mistake, like: ✗ He don't like tea.";
+const SHORT = 'Send me a full sentence. ' + TRY;
+const NOT_EN = 'Please write in English. I can only check English sentences. ' + TRY;
 
 // Expected replies. Texts are the bubble's visible text with line breaks shown as " / ";
 // "@wa" and "@gem" stand for the page's click-to-chat and AI tutor addresses.
@@ -27,14 +34,16 @@ const say = text => ({ text });
 const fees = { text: FEES, links: [['WhatsApp', '@wa', '_blank']] };
 const books = { text: BOOKS, links: [['Free books', '#books', null]] };
 const apply = { text: APPLY, links: [['application form', '#apply', null]] };
+// No mistake found: the sentence quoted, never marked as a correct one.
 const ok = out => ({
-  text: `Looks good to me: ${out} / For a deeper check of style and tone, try the full AI tutor.`,
-  ins: out, links: [['full AI tutor', '@gem', '_blank']],
+  text: `I found none of the common mistakes I know in: ${out} / I know only some common mistakes, so there may be others. ` +
+    'For a full check, try the full AI tutor.',
+  q: out, ins: undefined, links: [['full AI tutor', '@gem', '_blank']],
 });
 // A correction: the message struck through, the corrected sentence, the notes in rule order and
 // a Listen button that speaks the corrected sentence.
 const fix = (out, ...notes) => ({ fix: true, ins: out, notes: notes.join(' '), say: out });
-const tip = i => ({ text: 'IELTS speaking tip: ' + TIPS[i] });
+const tip = i => ({ text: 'IELTS speaking tip: ' + TIPS[i][0] });
 const phrase = i => ({ bold: PHRASES[i][0], si: PHRASES[i][1], say: PHRASES[i][0] });
 const PHRASE = { q: 'phrase' }, IELTS = { q: 'ielts' };
 
@@ -56,6 +65,7 @@ const TALK = [
   ['thanks a lot', say(THANKS)],
   ['pte', say(PTE)],
   ['ok', say(SHORT)],
+  ['මම ඉංග්‍රීසි ඉගෙන ගන්නවා', say(NOT_EN)],
   ['i have went to kandy yesterday night', fix('I have gone to kandy last night.', N.lastNight, N.pp)],
   ['I like tea', ok('I like tea.')],
   // IELTS tips: the word alone asks; tips go round in order, the ninth is the first
@@ -94,6 +104,7 @@ const bubbles = page => page.$$eval('#bm .msg', ms => ms.map(m => ({
   text: m.innerText.trim().replace(/\s*\n\s*/g, ' / '),
   del: m.querySelector('del')?.textContent,
   ins: m.querySelector('ins')?.textContent,
+  q: m.querySelector('q')?.textContent,
   notes: m.querySelector('small')?.textContent,
   bold: m.querySelector('b')?.textContent,
   si: m.querySelector('.si')?.textContent,
@@ -149,7 +160,7 @@ test('the conversation: every message gets its reply, in order', async () => {
   assert.match(addr['@wa'], /^https:\/\/wa\.me\/\d+\?text=Hello%20Dr\.%20Orvend%2C%20I%20would%20like/);
   // The tips and phrases the learner is promised first.
   assert.equal(TIPS.length, 8);
-  assert.equal(TIPS[0], 'Part 1: give a short answer, then one reason and one example. Three sentences is enough.');
+  assert.equal(TIPS[0][0], 'Part 1: give a short answer, then one reason and one example. Three sentences is enough.');
   assert.equal(PHRASES.length, 10);
   assert.deepEqual(PHRASES.slice(0, 3).map(p => p[0]),
     ['Could you say that again, please?', "I'm running a bit late.", 'That makes sense.']);
@@ -261,9 +272,9 @@ test('the open panel with every kind of reply passes axe in both themes and both
 
 test('a reply waits 650 ms plus 6 ms a character, at most 1550 ms, behind the typing dots', async () => {
   const { page, context, errors } = await openChat();
-  const short = "Send me a full sentence, for example: <em>He don't like tea.</em>".length;
+  const short = answer('thx', { esc, lang: 'en' }).length;
   // [message, when its reply is due]
-  const cases = [['ok', 650 + 6 * short], ["he don't like tea at all, my friend", 1550]];
+  const cases = [['thx', 650 + 6 * short], ["he don't like tea at all, my friend", 1550]];
   for (const [m, due] of cases) {
     await page.fill('#bi', m);
     await page.press('#bi', 'Enter');
@@ -279,52 +290,108 @@ test('a reply waits 650 ms plus 6 ms a character, at most 1550 ms, behind the ty
   await context.close();
 });
 
-test('in Sinhala: quick replies, welcome and the "fix" instruction in Sinhala, the rest in English', async () => {
+test('in Sinhala: the panel, the welcome, the answers, notes, tips and Listen in Sinhala; the sentences English', async () => {
   const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"' } });
   const labels = await page.$$eval('#bq button', bs => bs.map(x => x.textContent));
   assert.deepEqual(labels, ['මගේ වාක්‍යය නිවැරදි කරන්න', 'මට යෙදුමක් උගන්වන්න', 'IELTS කතා කිරීමේ ඉඟියක්', 'ඊළඟ පන්තිය කවදාද?']);
   assert.equal(await page.getAttribute('#bi', 'placeholder'), 'ඉංග්‍රීසි වාක්‍යයක් ටයිප් කරන්න…');
   await page.click('#bq [data-q="fix"]');
   await page.click('#bq [data-q="ielts"]');
-  await page.fill('#bi', 'hi');
-  await page.press('#bi', 'Enter');
+  await page.click('#bq [data-q="phrase"]');
+  for (const m of ['hi', 'He go to school every day.', 'Yesterday I go to Colombo.', 'I like tea', 'නමස්කාරය, මම හොඳින්']) {
+    await page.fill('#bi', m);
+    await page.press('#bi', 'Enter');
+  }
   await page.clock.runFor(1600);
   const all = await bubbles(page);
   assert.deepEqual(all.map(x => [x.who, x.lang, x.text]), [
     ['b', 'si', 'ආයුබෝවන්! මම Little Dr. Orvend. ඉංග්‍රීසි ගැන ඕනෑම දෙයක් මගෙන් අහන්න. නැත්නම් ඉංග්‍රීසි වාක්‍යයක් එවන්න, මම ඒක නිවැරදි කරලා දෙන්නම්.'],
     ['u', null, labels[0]],
-    ['b', 'si', 'ඔබේ වාක්‍යය පහළින් ටයිප් කරන්න. උදාහරණයක් විදිහට: Can you borrow me your pen?'],
+    ['b', 'si', 'ඔබේ වාක්‍යය පහළින් ටයිප් කරන්න. නැත්නම් වැරැද්දක් තියෙන මේ වගේ වාක්‍යයක් එවලා බලන්න: ✗ Can you borrow me your pen?'],
     ['u', null, labels[2]],
-    ['b', 'en', 'IELTS speaking tip: ' + TIPS[0]],
+    ['b', 'si', 'IELTS කතා කිරීමේ ඉඟිය: ' + TIPS[0][1]],
+    ['u', null, labels[1]],
+    ['b', 'si', `${PHRASES[0][0]} / ${PHRASES[0][1]} / ▶ අහන්න`],
     ['u', null, 'hi'],
-    ['b', 'en', GREET],
+    ['b', 'si', 'ආයුබෝවන්! ඕනෑම ඉංග්‍රීසි වාක්‍යයක් එවන්න, මම ඒක පරීක්ෂා කරලා බලන්නම්. නැත්නම් යෙදුමක් ඉගෙන ගන්න පහළ තියෙන බොත්තමක් ඔබන්න.'],
+    ['u', null, 'He go to school every day.'],
+    ['b', 'si', 'He go to school every day. / He goes to school every day. / he, she, it හෝ එක් කෙනෙක් ගැන කියනකොට ක්‍රියාපදයට s එකතු කරන්න: he goes, my brother has. ▶ අහන්න'],
+    ['u', null, 'Yesterday I go to Colombo.'],
+    ['b', 'si', 'Yesterday I go to Colombo. / Yesterday I went to Colombo. / yesterday, last week, ago වගේ කාලය කියන වචන එක්ක අතීත කාලය යොදන්න: I went, she was. ▶ අහන්න'],
+    ['u', null, 'I like tea'],
+    ['b', 'si', 'මම දන්නා සාමාන්‍ය වැරදි එකක්වත් මේ වාක්‍යයේ මට හමු වුණේ නැහැ: I like tea. / මම දන්නේ සාමාන්‍ය වැරදි කිහිපයක් විතරයි, ' +
+      'ඒ නිසා වෙනත් වැරදි තියෙන්න පුළුවන්. සම්පූර්ණ පරීක්ෂාවක් සඳහා සම්පූර්ණ AI ගුරුවරයා භාවිත කරන්න.'],
+    ['u', null, 'නමස්කාරය, මම හොඳින්'],
+    ['b', 'si', 'කරුණාකර ඉංග්‍රීසියෙන් ලියන්න. මට පරීක්ෂා කරන්න පුළුවන් ඉංග්‍රීසි වාක්‍ය විතරයි. වැරැද්දක් තියෙන මේ වගේ වාක්‍යයක් එවලා බලන්න: ✗ He don\'t like tea.'],
   ]);
-  assert.equal(await page.$eval('#bm em', e => e.getAttribute('lang')), 'en');
-  // Switching back changes the panel's own texts, not the replies already given.
+  // The English inside a Sinhala answer is marked English: the examples, the sentences, the phrase.
+  const english = await page.$$eval('#bm .msg.b [lang="en"]', xs => xs.map(x => x.textContent));
+  assert.deepEqual(english, ['✗ Can you borrow me your pen?', PHRASES[0][0], 'He go to school every day.', 'He goes to school every day.',
+    'Yesterday I go to Colombo.', 'Yesterday I went to Colombo.', 'I like tea.', "✗ He don't like tea."]);
+  // Listen speaks the English correction.
+  assert.equal(all[10].say, 'He goes to school every day.');
+  // Switching back changes the panel's own texts, not the replies already given; new replies
+  // come in English.
   await page.click('#lang-en');
   assert.equal(await page.textContent('#bq [data-q="phrase"]'), 'Teach me a phrase');
-  assert.equal((await bubbles(page))[0].lang, 'si');
+  await page.fill('#bi', 'ok');
+  await page.press('#bi', 'Enter');
+  await page.clock.runFor(1600);
+  const after = await bubbles(page);
+  assert.deepEqual([after[0].lang, after.at(-1).lang, after.at(-1).text], ['si', 'en', SHORT]);
   assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('the next class comes from the timetable, always in English', async () => {
-  const { page, context, errors } = await openChat({ storage: { vel_lang: '"si"' } });
-  // [Sri Lanka time, expected class, day and time]
+test('no praise: a sentence with no mistake found is quoted, not shown as a correct one', async () => {
+  const { page, context, errors } = await openChat();
+  await page.fill('#bi', 'He is taller than me');
+  await page.press('#bi', 'Enter');
+  await page.fill('#bi', 'He is more taller than me');
+  await page.press('#bi', 'Enter');
+  await page.clock.runFor(1600);
+  const [none, fixed] = await page.$$eval('#bm .msg.b:not(:first-child)', ms => ms.map(m => ({
+    ins: m.querySelectorAll('ins').length,
+    quoted: m.querySelector('q') && getComputedStyle(m.querySelector('q')).color,
+    text: m.textContent,
+  })));
+  const colour = await page.$eval('#bm', bm => {
+    const probe = document.createElement('ins');
+    bm.querySelector('.msg.b').appendChild(probe);
+    const c = getComputedStyle(probe).color;
+    probe.remove();
+    return c;
+  });
+  assert.equal(none.ins, 0);
+  assert.notEqual(none.quoted, colour, 'the quoted sentence is not coloured as a correction');
+  assert.doesNotMatch(none.text, /good|correct/i);
+  assert.equal(fixed.ins, 1);
+  assert.match(fixed.text, /He is taller than me\./);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the next class comes from the timetable, in the interface language', async () => {
+  const { page, context, errors } = await openChat();
+  // [Sri Lanka time, interface language, expected class and reply]
   const cases = [
-    ['2025-01-06T18:59:30+05:30', 'Beginner Talk', 'Monday', '7:00 pm'],
-    ['2025-01-06T19:00:01+05:30', 'Confident Conversation', 'Tuesday', '7:00 pm'],
-    ['2025-01-10T12:00:00+05:30', 'Professional English', 'Saturday', '10:00 am'],
+    ['2025-01-06T18:59:30+05:30', 'en', 'Beginner Talk',
+      'The next class is Beginner Talk on Monday at 7:00 pm (Sri Lanka time). See the full timetable.'],
+    ['2025-01-06T19:00:01+05:30', 'en', 'Confident Conversation',
+      'The next class is Confident Conversation on Tuesday at 7:00 pm (Sri Lanka time). See the full timetable.'],
+    ['2025-01-10T12:00:00+05:30', 'si', 'Professional English',
+      'ඊළඟ පන්තිය Professional English, සෙනසුරාදා 10:00 am ට (ශ්‍රී ලංකා වේලාවෙන්). සම්පූර්ණ කාලසටහන බලන්න.'],
   ];
-  for (const [when, title, day, at] of cases) {
+  for (const [when, lang, title, want] of cases) {
+    await page.click('#lang-' + lang);
     await page.clock.setFixedTime(new Date(when));
     await page.click('#bq [data-q="next"]');
     await page.fill('#bi', 'when is the next class');
     await page.press('#bi', 'Enter');
     await page.clock.runFor(1600);
     const last = (await bubbles(page)).filter(x => x.who === 'b').slice(-2);
-    const want = `The next class is ${title} on ${day} at ${at} (Sri Lanka time). See the full timetable.`;
-    assert.deepEqual(last.map(x => [x.text, x.bold, x.links]), [0, 1].map(() => [want, title, [['timetable', '#time', null]]]), when);
+    const link = [[lang === 'si' ? 'කාලසටහන' : 'timetable', '#time', null]];
+    assert.deepEqual(last.map(x => [x.text, x.bold, x.links, x.lang]), [0, 1].map(() => [want, title, link, lang]), when);
   }
   assert.deepEqual(errors, []);
   await context.close();
