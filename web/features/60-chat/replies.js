@@ -121,8 +121,11 @@ function pastOf(verb) {
   return PRESENT_TO_PAST[low];
 }
 
-// One sentence with a past time word: its present verbs in the past.
+const HAS_PAST_TIME = new RegExp('\\b' + PAST_TIME + '\\b', 'i');
+
+// One sentence: with a past time word, its present verbs in the past.
 function toPast(sentence) {
+  if (!HAS_PAST_TIME.test(sentence)) return sentence;
   return sentence
     .replace(TIME_FIRST, (match, lead, time, subject, adverb, verb) => lead + time + subject + adverb + ' ' + pastOf(verb))
     .replace(VERB_FIRST, (match, subject, adverb, verb, between, time) =>
@@ -165,7 +168,7 @@ export const RULES = [
     },
     note('As the subject, say my friend and I, not me and my friend.',
       'වාක්‍යයේ කර්තෘ විදිහට me and my friend නෙවෙයි, my friend and I කියන්න.')],
-  [new RegExp('[^.!?;]*\\b' + PAST_TIME + '\\b[^.!?;]*', 'gi'), toPast,
+  [/[^.!?;]+/g, toPast,
     note('With yesterday, last week or ago, use the past: I went, she was.',
       'yesterday, last week, ago වගේ කාලය කියන වචන එක්ක අතීත කාලය යොදන්න: I went, she was.')],
   [wordRx('(he|she|it) (?:don' + APOS + 't|dont)'), "$1 doesn't",
