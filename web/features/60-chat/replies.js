@@ -237,7 +237,7 @@ export const RULES = [
     note('After has and have, use the past participle: has gone, not has went.',
       'has, have ට පසුව past participle රූපය යොදන්න: has went නෙවෙයි, has gone.')],
   [wordRx('where you are going'), 'where are you going',
-    note('In questions, put are before you.', 'ප්‍රශ්නයක you ට කලින් are තියන්න.')],
+    note('In questions, put are before you.', 'ප්‍රශ්නයකදී you ට කලින් are යොදන්න.')],
   [wordRx('same to same'), 'exactly the same', note('Say exactly the same.', 'exactly the same කියන්න.')],
   [wordRx('prepone'), 'bring forward', note('Say bring the meeting forward.', 'bring the meeting forward කියන්න.')],
 ];
