@@ -141,11 +141,12 @@ test('three right answers: the toast and the stored tick, which a reload keeps w
 });
 
 test('Sinhala: feedback and the toast follow the interface language', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#lesson', storage: { vel_lang: '"si"' } });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#lesson', storage: { vel_lang: '"si"' } });
   await page.click('[data-q="0"][data-o="2"]');
   assert.equal(await page.locator('#quiz .fb').first().textContent(), 'තව ටිකයි. ආයෙත් උත්සාහ කරන්න.');
   for (const [q, o] of [['0', '0'], ['1', '0'], ['2', '1']]) await page.click(`[data-q="${q}"][data-o="${o}"]`);
   assert.equal(await page.locator('#quiz .fb').first().textContent(), 'නිවැරදියි, ඉතා හොඳයි!');
   assert.equal(await page.textContent('#toast'), '3න් 3ම හරි! ඔබ දැන් අයදුම් කරන්න සූදානම්.');
+  assert.deepEqual(errors, []);
   await context.close();
 });

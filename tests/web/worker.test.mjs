@@ -45,7 +45,7 @@ test('only a successful HTML answer at the page\'s own address replaces the offl
   // The page's address answered with an error page and with plain text (a proxy's, say).
   await context.route(LOCAL + '?broken', route => route.fulfill({ status: 503, contentType: 'text/html', body: '<title>down</title>' }));
   await context.route(LOCAL + '?text', route => route.fulfill({ status: 200, contentType: 'text/plain', body: 'not the page' }));
-  const { page } = await controlledPage(context);
+  const { page, errors } = await controlledPage(context);
   const tab = await context.newPage();
 
   // The page itself, under each of its addresses: the copy comes back.
@@ -68,6 +68,7 @@ test('only a successful HTML answer at the page\'s own address replaces the offl
   assert.match((await stored(page, MAIN_CACHE, 'sitemap.xml')).text, /<urlset/);
   assert.equal(await stored(page, MAIN_CACHE, 'no-such-page'), null);
   assert.equal(await stored(page, MAIN_CACHE, '?broken'), null);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -84,7 +85,7 @@ test('web fonts: the stored answer at once, refreshed behind it; only successful
     : route.abort());
   await context.route(MISSING, route => route.fulfill({ status: 404, contentType: 'text/plain', headers: cors, body: 'gone' }));
   await context.route(OPAQUE, route => route.fulfill({ status: 500, contentType: 'font/woff2', body: 'x' }));
-  const { page } = await controlledPage(context);
+  const { page, errors } = await controlledPage(context);
   const get = (url, mode = 'cors') => page.evaluate(([url, mode]) => fetch(url, { mode })
     .then(r => r.type === 'opaque' ? 'opaque' : r.text().then(t => r.status + ' ' + t), () => 'failed'), [url, mode]);
 
@@ -102,12 +103,13 @@ test('web fonts: the stored answer at once, refreshed behind it; only successful
   assert.equal(await stored(page, FONT_CACHE, MISSING), null);
   // Nothing stored and no network: a network error.
   assert.equal(await get('https://fonts.gstatic.com/never.woff2'), 'failed');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('the site\'s own files come from the cache first and only complete successes are stored; non-GET and downloads go to the network', async () => {
   const context = await secureContext(b.browser);
-  const { page } = await controlledPage(context);
+  const { page, errors } = await controlledPage(context);
   await page.evaluate(cache => caches.open(cache).then(c => Promise.all([
     c.put('sitemap.xml', new Response('stored copy', { headers: { 'Content-Type': 'text/plain' } })),
     c.put('download/Velorin.apk', new Response('stored package', { headers: { 'Content-Type': 'text/plain' } })),
@@ -137,6 +139,7 @@ test('the site\'s own files come from the cache first and only complete successe
   const offline = await page.evaluate(() => Promise.all(['robots.txt', 'no-such.txt'].map(u => fetch(u).then(r => r.status, () => 'failed'))));
   assert.deepEqual(offline, [200, 'failed']);
   await context.setOffline(false);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -150,7 +153,7 @@ test('activation deletes every other cache, an older version\'s with its wrong o
     caches.open('something-else').then(c => c.put('x', new Response('x'))),
     caches.open('velorin-fonts-v1').then(c => c.put('https://fonts.gstatic.com/kept.woff2', new Response('font'))),
   ]));
-  const { page: app } = await controlledPage(context);
+  const { page: app, errors } = await controlledPage(context);
   assert.deepEqual(await app.evaluate(() => caches.keys().then(k => k.sort())), [FONT_CACHE, MAIN_CACHE]);
   assert.equal((await stored(app, FONT_CACHE, 'https://fonts.gstatic.com/kept.woff2')).status, 200);
 
@@ -158,5 +161,6 @@ test('activation deletes every other cache, an older version\'s with its wrong o
   await visit(page, LOCAL + '?source=app');
   assert.equal(await page.title(), 'Velorin Spoken English');
   await context.setOffline(false);
+  assert.deepEqual(errors, []);
   await context.close();
 });
