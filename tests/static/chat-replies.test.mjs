@@ -273,7 +273,7 @@ test('in the Sinhala interface the answers and notes are Sinhala, the sentences 
     '<del lang="en">he don&#39;t like tea</del><br><ins lang="en">He doesn&#39;t like tea.</ins><br>' +
     '<small>he, she, it සමඟ doesn&#39;t යොදන්න.</small> ' +
     '<button type="button" class="copy" data-say="He doesn&#39;t like tea."><span aria-hidden="true">▶</span> අහන්න</button>');
-  assert.match(reply('I like tea'), /^මම දන්නා සාමාන්‍ය වැරදි එකක්වත් මේ වාක්‍යයේ මට හමු වුණේ නැහැ: <q lang="en">I like tea\.<\/q><br>/);
+  assert.match(reply('I like tea'), /^මම දන්නා සුලබ වැරදි එකක්වත් මේ වාක්‍යයේ මට හමු වුණේ නැහැ: <q lang="en">I like tea\.<\/q><br>/);
   assert.match(reply('I like tea'), /<a href="https:\/\/tutor\.example\/" target="_blank" rel="noopener">සම්පූර්ණ AI ගුරුවරයා<\/a>/);
   assert.equal(reply('මම ඉංග්‍රීසි ඉගෙන ගන්නවා'), 'කරුණාකර ඉංග්‍රීසියෙන් ලියන්න. මට පරීක්ෂා කරන්න පුළුවන් ඉංග්‍රීසි වාක්‍ය විතරයි. ' +
     'වැරැද්දක් තියෙන මේ වගේ වාක්‍යයක් එවලා බලන්න: ' + EXAMPLE);

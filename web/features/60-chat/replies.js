@@ -228,7 +228,7 @@ export const RULES = [
     note('With since, use the present perfect continuous.', 'since සමඟ present perfect continuous යොදන්න: I have been waiting.')],
   [new RegExp('\\bsince (' + NUMBER + ' (?:\\w+ )?' + UNIT + '|a long time|long time)\\b(?! ago)', 'gi'), 'for $1',
     note('Use for with a length of time (for two years), since with a starting point (since 2019).',
-      'කොච්චර කාලයක් ද කියනකොට for (for two years), කවදා ඉඳන් ද කියනකොට since (since 2019) යොදන්න.')],
+      'කොච්චර කාලයක්ද කියනකොට for (for two years), කවදා ඉඳන්ද කියනකොට since (since 2019) යොදන්න.')],
   [wordRx('do the needful'), 'do what is needed',
     note('Say please do what is needed or please take care of it.', 'please do what is needed හෝ please take care of it කියන්න.')],
   [wordRx('i have (went|came|ate|saw|did|took|gave|wrote|spoke)'), (match, verb) => 'I have ' + PP[verb.toLowerCase()], N_PP],
@@ -319,7 +319,7 @@ export function answer(raw, { esc, lang, feeHref, tutorHref, nextClass, nextTip 
   if (ASKS_FEES(low)) {
     const wa = newWindow(esc, feeHref, 'WhatsApp');
     return t('Class fees depend on the course and level. Message Dr. Orvend on ' + wa + ' and he will send the options.',
-      'පන්ති ගාස්තු පාඨමාලාව සහ මට්ටම අනුව වෙනස් වෙනවා. Dr. Orvend ට ' + wa + ' එකෙන් පණිවිඩයක් එවන්න, එතුමා විකල්ප ගැන විස්තර එවයි.');
+      'පන්ති ගාස්තු පාඨමාලාව සහ මට්ටම අනුව වෙනස් වෙනවා. Dr. Orvend ට ' + wa + ' හරහා පණිවිඩයක් එවන්න, එතුමා විකල්ප ගැන විස්තර එවයි.');
   }
   if (ASKS_CLASS(low)) return nextClass();
   if (ASKS_BOOKS(low)) {
@@ -328,7 +328,7 @@ export function answer(raw, { esc, lang, feeHref, tutorHref, nextClass, nextTip 
   }
   if (ASKS_APPLY(low)) {
     return t('Great! Fill in the short <a href="#apply">application form</a> and send it on WhatsApp.',
-      'නියමයි! කෙටි <a href="#apply">අයදුම්පත</a> පුරවලා WhatsApp එකෙන් එවන්න.');
+      'නියමයි! කෙටි <a href="#apply">අයදුම්පත</a> පුරවලා WhatsApp හරහා එවන්න.');
   }
   if (THANKS.test(low)) return t("You're welcome! Keep practising every day. 10 minutes is enough.",
     'සතුටින්! හැමදාම පුහුණු වෙන්න. දවසකට විනාඩි 10ක් ඇති.');
@@ -349,8 +349,8 @@ export function answer(raw, { esc, lang, feeHref, tutorHref, nextClass, nextTip 
     const said = '<q lang="en">' + esc(fix.out) + '</q>';
     return t('I found none of the common mistakes I know in: ' + said + '<br>I know only some common mistakes, so there may be others. ' +
       'For a full check, try the ' + newWindow(esc, tutorHref, 'full AI tutor') + '.',
-    'මම දන්නා සාමාන්‍ය වැරදි එකක්වත් මේ වාක්‍යයේ මට හමු වුණේ නැහැ: ' + said + '<br>මම දන්නේ සාමාන්‍ය වැරදි කිහිපයක් විතරයි, ' +
-      'ඒ නිසා වෙනත් වැරදි තියෙන්න පුළුවන්. සම්පූර්ණ පරීක්ෂාවක් සඳහා ' + newWindow(esc, tutorHref, 'සම්පූර්ණ AI ගුරුවරයා') + ' භාවිත කරන්න.');
+    'මම දන්නා සුලබ වැරදි එකක්වත් මේ වාක්‍යයේ මට හමු වුණේ නැහැ: ' + said + '<br>මම දන්නේ සුලබ වැරදි කිහිපයක් විතරයි, ' +
+      'ඒ නිසා වෙනත් වැරදි තියෙන්න පුළුවන්. සම්පූර්ණ පරීක්ෂාවක් සඳහා ' + newWindow(esc, tutorHref, 'සම්පූර්ණ AI ගුරුවරයා') + ' භාවිත කරලා බලන්න.');
   }
   return '<del lang="en">' + esc(s) + '</del><br><ins lang="en">' + esc(fix.out) + '</ins><br><small>' +
     fix.notes.map(n => esc(t(n.en, n.si))).join(' ') + '</small> ' + listenBtn(esc, fix.out, t('Listen', 'අහන්න'));

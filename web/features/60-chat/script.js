@@ -50,7 +50,7 @@ function phraseHtml() {
 function nextHtml() {
   const next = ask('nextClass');
   const timetable = '<a href="#time">' + tr('timetable', 'කාලසටහන') + '</a>';
-  if (!next) return tr('See the class times on the ' + timetable + '.', 'පන්ති වේලාවන් ' + timetable + ' බලන්න.');
+  if (!next) return tr('See the class times on the ' + timetable + '.', 'පන්ති වේලාවන් දැනගන්න ' + timetable + ' බලන්න.');
   const title = '<b lang="en">' + esc(next.title) + '</b>';
   return tr('The next class is ' + title + ' on ' + esc(next.day) + ' at ' + esc(next.at) +
     ' (Sri Lanka time). See the full ' + timetable + '.',
