@@ -2,7 +2,7 @@
 // throws), and the message byte for byte for a full and a minimal record.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { COURSES, DEFS, W0, wFrom, wizMsg } from '../../web/features/80-wizard/record.js';
+import { COURSES, DEFS, W0, detailsProblems, wFrom, wLang, wizMsg } from '../../web/features/80-wizard/record.js';
 
 const record = extra => ({ ...structuredClone(W0), ...extra });
 
@@ -14,18 +14,23 @@ test('stored values are checked by shape: defaults for what is not a record, fie
     [{ step: 3, rl: 'Tamil', nm: 'X' }, W0],
     [{ step: 3, v: [] }, W0],
     [{ step: 3, v: null, nm: 'X' }, W0],
-    [{ step: 3, v: {} }, record({ step: 3 })],
+    [{ step: 3, course: 'PTE', v: {} }, record({ step: 3, course: 'PTE' })],
     // the Review step reopens on Your details; a step that is not a whole number >= 0 is 0
-    [{ step: 4, v: {} }, record({ step: 3 })],
-    [{ step: 99, v: {} }, record({ step: 3 })],
+    [{ step: 4, course: 'PTE', v: {} }, record({ step: 3, course: 'PTE' })],
+    [{ step: 99, course: 'PTE', v: {} }, record({ step: 3, course: 'PTE' })],
     [{ step: -1, v: {} }, W0],
     [{ step: 2.5, v: {} }, W0],
     [{ step: '2', v: {} }, W0],
-    // an unknown course is IELTS; the other course's answers stay
+    // no course chosen, or an unknown one: none is chosen for the learner, and the wizard
+    // reopens on the Course step at the furthest; the answers stay
+    [{ step: 3, v: {} }, record({ step: 1 })],
     [{ step: 2, course: 'French', v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' },
-      record({ step: 2, v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' })],
-    [{ course: 'constructor', v: {} }, W0],
+      record({ step: 1, v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' })],
+    [{ step: 1, course: 'constructor', v: {} }, record({ step: 1 })],
     [{ course: 'JLPT N4', v: {} }, record({ course: 'JLPT N4' })],
+    // an unknown wizard language is no choice
+    [{ rl: 'French', v: {} }, W0],
+    [{ rl: 'Tamil', v: {} }, record({ rl: 'Tamil' })],
     // fields of the wrong type take their defaults; answers keep only texts
     [{ step: '2', rl: 5, course: null, v: { 'IELTS.skills': [1, 'Reading', null], 'IELTS.target': 7, 'IELTS.x': {} },
       nm: 7, wa: {}, em: [], tm: true, cm: null }, record({ v: { 'IELTS.skills': ['Reading'] } })],
@@ -49,14 +54,14 @@ test('a stored "__proto__" answer pollutes nothing, and the defaults are never s
 
 test('the full IELTS registration: nineteen lines, trimmed, ticks in option order', () => {
   const state = record({
-    step: 4, nm: '  Nimali Perera ', wa: ' 077 123 4567  ', tm: 'Evening',
+    step: 4, rl: 'English', course: 'IELTS', nm: '  Nimali Perera ', wa: ' 077 123 4567  ', tm: 'Evening',
     v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Intermediate',
       'IELTS.skills': ['Speaking', 'Writing'], 'PTE.current': 'Beginner' },
   });
   assert.equal(wizMsg(state), 'QUORVALE GLOBAL \u2014 COURSE REGISTRATION\n\nPreferred language: English\nCourse: IELTS\n' +
     'Which IELTS test?: Academic\nTarget overall band score: 6.5\nCurrent English level: Intermediate\n' +
     'Skills you want to improve: Speaking, Writing\nWhen do you plan to take the test?: Not specified\n\n' +
-    'Name: Nimali Perera\nWhatsApp: 077 123 4567\nEmail: Not provided\nDistrict/Country: Not provided\n' +
+    'Name: Nimali Perera\nWhatsApp: +94 77 123 4567\nEmail: Not provided\nDistrict/Country: Not provided\n' +
     'Best time to contact: Evening\nAdditional notes: None\nCourse fee displayed: Rs. 35,000/=\n\n' +
     'Please contact me with course details and next steps.');
 });
@@ -73,13 +78,14 @@ test('a minimal record: every default text, the fee on request in English from a
     assert.ok(!message.endsWith('\n'));
   }
   assert.match(wizMsg(record({ rl: 'Sinhala', course: 'Spoken English' })), /\nCourse fee displayed: Contact for fee\n/);
-  // The record as defaulted from nothing gives a message too.
+  // The record as defaulted from nothing gives a message too (English until a language is chosen).
   assert.equal(wizMsg(wFrom(null)).split('\n').length, 19);
+  assert.match(wizMsg(wFrom(null)), /^Preferred language: English$/m);
 });
 
 test('answers as the message prints them: only the current course, empty lists and texts unanswered, notes keep line breaks', () => {
   const state = record({
-    course: 'Spoken English', nm: 'A', wa: '1', em: ' a@b.lk ', pl: ' Jaffna', cm: '\nFirst line\nsecond line  ',
+    rl: 'English', course: 'Spoken English', nm: 'A', wa: '+44 20 7946 0958', em: ' a@b.lk ', pl: ' Jaffna', cm: '\nFirst line\nsecond line  ',
     v: { 'Spoken English.goal': 'Need guidance', 'Spoken English.current': 'Advanced', 'Spoken English.skills': [],
       'Spoken English.format': '', 'IELTS.testType': 'Academic' },
   });
@@ -88,7 +94,7 @@ test('answers as the message prints them: only the current course, empty lists a
     'Your main speaking goal: Need guidance', 'Your current English level: Advanced',
     'What would you like to improve?: Not specified', 'Preferred class format: Not specified',
     'When would you like to start?: Not specified']);
-  assert.deepEqual(lines.slice(12, 17), ['Email: a@b.lk', 'District/Country: Jaffna', 'Best time to contact: Not specified',
+  assert.deepEqual(lines.slice(11, 17), ['WhatsApp: +442079460958', 'Email: a@b.lk', 'District/Country: Jaffna', 'Best time to contact: Not specified',
     'Additional notes: First line', 'second line']);
   assert.equal(lines.length, 20);
   assert.ok(!lines.some(l => l.includes('Academic')));
@@ -103,4 +109,23 @@ test('the course table and its questions: seven courses, the required ones first
     assert.ok(required[0] && required[1], course);
     for (const q of questions) assert.ok(q.options.every(o => !/\d-\d/.test(o)), course + ' ' + q.id);
   }
+});
+
+test('the wizard language: the choice made, else the page language', () => {
+  for (const [rl, page, want] of [['', 'si', 'Sinhala'], ['', 'en', 'English'], ['', undefined, 'English'],
+    ['Tamil', 'si', 'Tamil'], ['English', 'si', 'English'], ['Sinhala', 'en', 'Sinhala']]) {
+    assert.equal(wLang(record({ rl }), page), want, rl + '/' + page);
+  }
+});
+
+test('the details check: a name, a usable WhatsApp number and, when given, a usable e-mail address', () => {
+  for (const [details, want] of [
+    [{ nm: 'Ann', wa: '077 123 4567' }, []],
+    [{ nm: 'Ann', wa: '+971 50 123 4567', em: ' ann@mail.lk ' }, []],
+    [{ nm: '   ', wa: ' ' }, [['nm', 'empty'], ['wa', 'empty']]],
+    [{ nm: 'Ann', wa: 'abc' }, [['wa', 'chars']]],
+    [{ nm: 'Ann', wa: '77123' }, [['wa', 'form']]],
+    [{ nm: '', wa: '0771234567', em: 'ann@@mail.lk' }, [['nm', 'empty'], ['em', 'form']]],
+    [{ nm: 'Ann', wa: '0771234567', em: 'ann@mail' }, [['em', 'form']]],
+  ]) assert.deepEqual(detailsProblems(record(details)), want, JSON.stringify(details));
 });

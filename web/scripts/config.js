@@ -46,6 +46,11 @@ export function st(key, value) {
   return null;
 }
 
+// Removes the value stored under "vel_" + key (other windows see the key go). Never throws.
+export function stRemove(key) {
+  try { localStorage.removeItem('vel_' + key); } catch (e) { /* storage disabled */ }
+}
+
 // Redraws that follow a stored value (key without the prefix), in registration order. They run
 // when another window of the app changes the value (the storage event; a cleared storage
 // changes every key) and when a feature here changes another feature's value (storedChanged).

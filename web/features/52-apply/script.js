@@ -1,10 +1,13 @@
 // Application form: the learner's details leave as a prepared message, through WhatsApp or the
 // mail program. Nothing of the form is kept; every value is read, trimmed, when it is used.
+// The phone number leaves in one form (+94 7X XXX XXXX for a Sri Lankan mobile).
 
 import { $, CFG, WA_BASE } from '../../scripts/config.js';
-import { tr } from '../../scripts/i18n.js';
+import { onLang, tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
 import { tickOb } from '../../scripts/onboarding.js';
+import { fieldError, hasFieldError, showFieldError } from '../../scripts/field-error.js';
+import { checkEmail, checkPhone, phoneOut } from '../../scripts/contact-check.js';
 
 // The trimmed value of a form field.
 function v(id) {
@@ -17,7 +20,7 @@ function msg() {
   return [
     'New application',
     'Name: ' + v('n'),
-    'Phone: ' + v('p'),
+    'Phone: ' + phoneOut(v('p')),
     'Email: ' + v('e'),
     'Level: ' + v('l'),
     'Goal: ' + v('g'),
@@ -34,18 +37,63 @@ function up() {
   if (se) se.href = 'mailto:' + CFG.email + '?subject=' + encodeURIComponent('Application: ' + v('n')) + '&body=' + text;
 }
 
-// Name and phone are required; the first empty one takes the focus.
+// The errors a field can show, each in English and Sinhala.
+const ERRORS = {
+  empty: {
+    n: ['Please enter your full name.', 'කරුණාකර ඔබේ සම්පූර්ණ නම ඇතුළත් කරන්න.'],
+    p: ['Please enter your phone number.', 'කරුණාකර ඔබේ දුරකථන අංකය ඇතුළත් කරන්න.'],
+  },
+  chars: ['Use digits only, like 077 123 4567.', 'ඉලක්කම් පමණක් භාවිත කරන්න, උදාහරණයක් ලෙස 077 123 4567.'],
+  form: ['Enter a Sri Lankan mobile number like 077 123 4567, or an overseas number starting with + and the country code.',
+    '077 123 4567 වැනි ශ්‍රී ලංකා ජංගම දුරකථන අංකයක්, නැතහොත් + ලකුණෙන් සහ රටේ කේතයෙන් ආරම්භ වන විදේශ අංකයක් ඇතුළත් කරන්න.'],
+  email: ['Check the email address: it needs one @ and a full ending, like name@gmail.com.',
+    'ඊමේල් ලිපිනය පරීක්ෂා කරන්න: එහි @ ලකුණ එකක් පමණක් තිබිය යුතු අතර, name@gmail.com වැනි සම්පූර්ණ ලිපිනයක් විය යුතුයි.'],
+};
+const MISSING = ['Please enter your name and phone number.', 'කරුණාකර ඔබේ නම සහ දුරකථන අංකය ඇතුළත් කරන්න.'];
+const FIX = ['Some details need correcting: see the message under each marked field.',
+  'සමහර විස්තර නිවැරදි කළ යුතුයි. ලකුණු කළ එක් එක් කොටුව යටතේ ඇති පණිවිඩය බලන්න.'];
+
+// What keeps each field from going: [field id, error pair] in form order.
+function problems() {
+  const found = [];
+  if (!v('n')) found.push(['n', ERRORS.empty.n]);
+  const phone = checkPhone(v('p'));
+  if (!phone.ok) found.push(['p', phone.why === 'empty' ? ERRORS.empty.p : ERRORS[phone.why]]);
+  if (!checkEmail(v('e')).ok) found.push(['e', ERRORS.email]);
+  return found;
+}
+
+// The errors shown now, by field id, and the message line's pair, so that a change of
+// language can say them again.
+let shown = {};
+let summary = null;
+const say = pair => tr(pair[0], pair[1]);
+
+// Name and phone are required, the phone and the e-mail address must be usable. Every failing
+// field shows its error beside it; the first takes the focus and comes into sight.
 function okForm() {
+  const found = problems();
+  ['n', 'p', 'e'].forEach(id => { if ($(id)) fieldError($(id), ''); });
+  shown = {};
+  found.forEach(([id, pair]) => { shown[id] = pair; if ($(id)) fieldError($(id), say(pair)); });
+  summary = !found.length ? null : found.some(([id, pair]) => pair === ERRORS.empty[id]) ? MISSING : FIX;
   const fm = $('fm');
-  const name = v('n');
-  if (!name || !v('p')) {
-    if (fm) fm.textContent = tr('Please enter your name and phone number.', 'කරුණාකර ඔබේ නම සහ දුරකථන අංකය ඇතුළත් කරන්න.');
-    const el = $(name ? 'p' : 'n');
-    if (el) el.focus();
-    return false;
+  if (fm) fm.textContent = summary ? say(summary) : '';
+  if (found.length && $(found[0][0])) showFieldError($(found[0][0]));
+  return !found.length;
+}
+
+// A field that shows an error loses it once its value is usable; the message line goes with
+// the last one. A value still wrong keeps its first message until the next send.
+function recheck(field) {
+  if (!field || !hasFieldError(field)) return;
+  if (problems().some(([id]) => id === field.id)) return;
+  fieldError(field, '');
+  delete shown[field.id];
+  if (!Object.keys(shown).length) {
+    summary = null;
+    if ($('fm')) $('fm').textContent = '';
   }
-  if (fm) fm.textContent = '';
-  return true;
 }
 
 // Selects el's whole text as the page's only selection and says how to copy it.
@@ -62,7 +110,10 @@ function selectText(el) {
 
 const FORM = $('f');
 if (FORM) {
-  FORM.addEventListener('input', up);
+  FORM.addEventListener('input', e => {
+    up();
+    recheck(e.target);
+  });
   FORM.addEventListener('submit', e => e.preventDefault());
   FORM.addEventListener('click', e => {
     const link = e.target.closest('#sw, #se');
@@ -76,6 +127,12 @@ if (FORM) {
   });
 }
 up();
+
+// Errors and the message line follow a change of the page language.
+onLang(() => {
+  Object.keys(shown).forEach(id => { if ($(id)) fieldError($(id), say(shown[id])); });
+  if (summary && $('fm')) $('fm').textContent = say(summary);
+});
 
 // Copy buttons anywhere in the page: the clipboard, else the text beside the button selected.
 document.addEventListener('click', e => {

@@ -1,7 +1,9 @@
 // The registration wizard's record and message, free of the page: the courses and their
 // study-plan questions, the state record W0 and its repair from a stored value (wFrom), the
-// current course's questions and answers, and the registration message (wizMsg). Every
-// function takes the state record it reads.
+// current course's questions and answers, the check of the learner's details and the
+// registration message (wizMsg). Every function takes the state record it reads.
+
+import { checkEmail, checkPhone, phoneOut } from '../../scripts/contact-check.js';
 
 // The seven courses in display order. ds is the Sinhala description; an empty fee is given on request.
 export const COURSES = [
@@ -96,7 +98,10 @@ export const DEFS = {
   ],
 };
 
-export const W0 = { step: 0, rl: 'English', course: 'IELTS', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '' };
+// An empty rl or course means the learner has not chosen one yet: nothing is chosen for them.
+export const W0 = { step: 0, rl: '', course: '', v: {}, nm: '', wa: '', em: '', pl: '', tm: '', cm: '' };
+// The wizard languages, as the message names them.
+export const RLS = ['English', 'Sinhala', 'Tamil'];
 // The record's text fields; a stored one that is not text takes its default.
 export const W_TEXT = ['rl', 'course', 'nm', 'wa', 'em', 'pl', 'tm', 'cm'];
 
@@ -105,14 +110,17 @@ function isRecord(value) { return value !== null && typeof value === 'object' &&
 
 // The wizard state from a stored value, checked by shape. Not a record, or no answers map:
 // the defaults. Otherwise each field of the wrong type takes its default, answers that are
-// neither text nor a list of texts are dropped, the Review step reopens on Your details and an
-// unknown course becomes IELTS. Never throws.
+// neither text nor a list of texts are dropped, the Review step reopens on Your details, an
+// unknown language or course reads as not chosen, and without a course the wizard reopens on
+// the Course step at the furthest. Never throws.
 export function wFrom(stored) {
   const state = JSON.parse(JSON.stringify(W0));
   if (!isRecord(stored) || !isRecord(stored.v)) return state;
   W_TEXT.forEach(key => { if (typeof stored[key] === 'string') state[key] = stored[key]; });
   if (Number.isInteger(stored.step) && stored.step >= 0) state.step = Math.min(stored.step, 3);
-  if (!own(DEFS, state.course)) state.course = 'IELTS';
+  if (RLS.indexOf(state.rl) < 0) state.rl = '';
+  if (!own(DEFS, state.course)) state.course = '';
+  if (!state.course) state.step = Math.min(state.step, 1);
   Object.keys(stored.v).forEach(key => {
     const answer = stored.v[key];
     if (key === '__proto__') return;
@@ -120,6 +128,11 @@ export function wFrom(stored) {
     else if (Array.isArray(answer)) state.v[key] = answer.filter(item => typeof item === 'string');
   });
   return state;
+}
+
+// The wizard language in force: the learner's choice, else the page's language.
+export function wLang(state, pageLang) {
+  return RLS.indexOf(state.rl) >= 0 ? state.rl : pageLang === 'si' ? 'Sinhala' : 'English';
 }
 
 // The COURSES row of the state's course (the first row for an unknown one).
@@ -136,15 +149,26 @@ export function answerText(state, question) {
 // The course's fee as the message gives it: English whatever the wizard language.
 export function feeEn(state) { return cObj(state).fee || 'Contact for fee'; }
 
+// What keeps Your details from going on, in field order: [field, why] pairs, why being
+// 'empty', 'chars' or 'form' (see checkPhone; an e-mail address is only ever 'form').
+export function detailsProblems(state) {
+  const found = [];
+  if (!state.nm.trim()) found.push(['nm', 'empty']);
+  const phone = checkPhone(state.wa);
+  if (!phone.ok) found.push(['wa', phone.why]);
+  if (!checkEmail(state.em).ok) found.push(['em', 'form']);
+  return found;
+}
+
 // The registration message: English whatever the wizard language, typed values trimmed, lines
-// joined by a line feed with none at the end.
+// joined by a line feed with none at the end, the number in its one form (+94 7X XXX XXXX).
 export function wizMsg(state) {
   const course = cObj(state);
-  const lines = ['QUORVALE GLOBAL — COURSE REGISTRATION', '', 'Preferred language: ' + state.rl, 'Course: ' + course.id];
+  const lines = ['QUORVALE GLOBAL — COURSE REGISTRATION', '', 'Preferred language: ' + (state.rl || 'English'), 'Course: ' + course.id];
   questionsOf(state).forEach(question => lines.push(question.label + ': ' + (answerText(state, question) || 'Not specified')));
   lines.push('',
     'Name: ' + state.nm.trim(),
-    'WhatsApp: ' + state.wa.trim(),
+    'WhatsApp: ' + phoneOut(state.wa),
     'Email: ' + (state.em.trim() || 'Not provided'),
     'District/Country: ' + (state.pl.trim() || 'Not provided'),
     'Best time to contact: ' + (state.tm || 'Not specified'),

@@ -1,18 +1,22 @@
 // Course registration wizard (#courses): Language, Course, Study plan, Your details, Review.
 // It ends in a plain English message for the school's WhatsApp. The state W is written whole
 // under "wiz2" after every change; the wizard language (W.rl) is its own, apart from the page's.
+// Until the learner picks one, the wizard speaks the page's language; nothing is chosen for
+// them, the course included. "Forget my details" removes the stored record.
 
-import { $, CFG, RM, WA_BASE, esc, onStored, st } from '../../scripts/config.js';
+import { $, CFG, RM, WA_BASE, esc, onStored, st, stRemove } from '../../scripts/config.js';
 import { lang, onLang, setLang } from '../../scripts/i18n.js';
 import { drawWhenSeen } from '../../scripts/router.js';
 import { toast } from '../../scripts/toast.js';
 import { burst } from '../../scripts/look.js';
 import { tickOb } from '../../scripts/onboarding.js';
+import { fieldError, hasFieldError, showFieldError } from '../../scripts/field-error.js';
+import { checkEmail, checkPhone, phoneOut } from '../../scripts/contact-check.js';
 import FL from './data/FL.json';
 import WI from './data/WI.json';
 import OL from './data/OL.json';
 import CD from './data/CD.json';
-import { COURSES, W_TEXT, answerOf, answerText, cObj, own, questionsOf, wFrom, wizMsg } from './record.js';
+import { COURSES, W_TEXT, answerOf, answerText, cObj, detailsProblems, own, questionsOf, wFrom, wLang, wizMsg } from './record.js';
 
 // Settings: the partner's website and the greeting of its "message us" link.
 const PARTNER_WEB = 'https://quorvaleglobal.com/';
@@ -41,15 +45,18 @@ let W = wFrom(st('wiz2'));
 
 function saveW() { st('wiz2', W); }
 
+// The wizard language in force: the learner's choice, else the page's language.
+function RL() { return wLang(W, lang); }
+
 // A wizard text in the wizard language; English when the language or the key has none.
 function WT(key) {
-  const texts = own(WI, W.rl) ? WI[W.rl] : null;
+  const texts = own(WI, RL()) ? WI[RL()] : null;
   return texts && own(texts, key) ? texts[key] : WI.English[key];
 }
 
 function feeOf(course) { return course.fee || WT('contact'); }
 function fLabel(question) {
-  const labels = own(FL, W.rl) ? FL[W.rl] : null;
+  const labels = own(FL, RL()) ? FL[RL()] : null;
   return labels && own(labels, question.id) ? labels[question.id] : question.label;
 }
 
@@ -58,20 +65,20 @@ function fLabel(question) {
 // the stored value and goes into the message. Options without a label (exam names, scores)
 // show as they are.
 function optionLabel(option) {
-  const labels = OL[W.rl];
+  const labels = OL[RL()];
   return (labels && labels[option]) || option;
 }
 
 // A course's description in the wizard language: Sinhala from the course list, Tamil from its
 // own table; '' where the English stands.
 function courseText(course) {
-  if (W.rl === 'Sinhala') return course.ds;
-  return (CD[W.rl] && CD[W.rl][course.id]) || '';
+  if (RL() === 'Sinhala') return course.ds;
+  return (CD[RL()] && CD[RL()][course.id]) || '';
 }
 
 // Marks a text English when the wizard shows it untranslated in another language.
 function enIfUntranslated(shown, option) {
-  return W.rl !== 'English' && shown === option ? ' lang="en"' : '';
+  return RL() !== 'English' && shown === option ? ' lang="en"' : '';
 }
 
 // An answer as text: English for the message (en), else in the wizard language.
@@ -84,7 +91,7 @@ function valText(question, en) {
 
 // The wizard language's code for the lang attribute.
 function wCode() {
-  const option = WLANGS.find(entry => entry.rl === W.rl);
+  const option = WLANGS.find(entry => entry.rl === RL());
   return option ? option.code : 'en';
 }
 
@@ -95,14 +102,14 @@ function stepBody() {
   const head = (title, sub) => '<h3 tabindex="-1">' + esc(title) + '</h3><p class="sub">' + esc(sub) + '</p>';
   if (W.step === 0) {
     return head(WT('langTitle'), WT('langSub')) + '<div class="opts-g">' + WLANGS.map(option => {
-      const on = option.rl === W.rl;
+      const on = option.rl === RL();
       return '<button type="button" class="opt big' + (on ? ' sel' : '') + '" data-rl="' + option.rl + '" lang="' + option.code +
         '" aria-pressed="' + on + '"><span class="tag">' + esc(option.tag) + '</span><b>' + esc(option.name) + '</b><small>' +
         esc(option.cap) + '</small></button>';
     }).join('') + '</div>';
   }
   if (W.step === 1) {
-    return head(WT('courseTitle'), WT('courseSub')) + '<div class="opts-g">' + COURSES.map(course => {
+    return head(WT('courseTitle'), WT('courseSub')) + '<div class="opts-g" id="wcourses">' + COURSES.map(course => {
       const on = course.id === W.course;
       const tagLang = SYM_LANG[course.id];
       return '<button type="button" class="opt' + (on ? ' sel' : '') + '" data-co="' + esc(course.id) + '" aria-pressed="' + on + '">' +
@@ -112,7 +119,7 @@ function stepBody() {
     }).join('') + '</div>';
   }
   if (W.step === 2) {
-    const planHeading = own(PLAN_H, W.rl) ? PLAN_H[W.rl] : PLAN_H.English;
+    const planHeading = own(PLAN_H, RL()) ? PLAN_H[RL()] : PLAN_H.English;
     return head(planHeading[0] + course.id + planHeading[1], WT('planSub')) + '<div class="wgrid">' + questionsOf(W).map(planField).join('') + '</div>' +
       '<div class="feebox"><span><small>' + esc(WT('fee')) + '</small><b>' + esc(feeOf(course)) + '</b></span><small>' +
       esc(WT(course.fee ? 'feeNoteA' : 'feeNoteB')) + '</small></div>';
@@ -159,6 +166,9 @@ function planField(question) {
       esc(optionLabel(option)) + '</option>').join('') + '</select></div>';
 }
 
+// The button that removes the stored record.
+function forgetButton() { return '<button type="button" class="btn btn-2" data-forget>' + esc(WT('forget')) + '</button>'; }
+
 // A filled speech bubble with its tail at the lower left.
 const WA_GLYPH = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path fill="currentColor" d="M12 2.6a9.4 9.4 0 0 0-8.1 14.2L2.6 21.4l4.7-1.3A9.4 9.4 0 1 0 12 2.6Z"/></svg>';
 
@@ -166,7 +176,7 @@ function reviewBody() {
   const course = cObj(W);
   const rows = [[WT('selCourse'), course.id]].concat(questionsOf(W).map(question => [fLabel(question), valText(question, false)]), [
     [WT('name').replace(/ \*$/, ''), W.nm],
-    ['WhatsApp', W.wa],
+    ['WhatsApp', phoneOut(W.wa)],
     [WT('email'), W.em || WT('np')],
     [WT('location'), W.pl || WT('np')],
     [WT('contactTime'), W.tm ? optionLabel(W.tm) : WT('ns')],
@@ -179,6 +189,7 @@ function reviewBody() {
     '<div class="btns"><a id="wsend" class="btn btn-wa" href="' + esc(waLink()) + '" target="_blank" rel="noopener">' + WA_GLYPH +
     '<span>' + esc(WT('send')) + ' · <span class="wno">' + WA_LOCAL + '</span></span></a>' +
     '<button type="button" id="wcopy" class="btn btn-2">' + esc(WT('copy')) + '</button></div>' +
+    '<div class="wkept"><p class="note">' + esc(WT('kept')) + '</p>' + forgetButton() + '</div>' +
     '<div class="panel moreinfo"><span class="eyebrow">' + esc(WT('more')) + '</span><b>' + esc(WT('chat')) + '</b>' +
     '<span class="wa-no">WhatsApp: ' + WA_LOCAL + '</span><div class="btns">' +
     '<a class="btn btn-2" href="' + esc(WA_BASE + CFG.wa + '?text=' + encodeURIComponent(PARTNER_MSG)) + '" target="_blank" rel="noopener">' +
@@ -231,6 +242,8 @@ function wGo(step) {
   const panel = $('wb').closest('.wiz');
   const hadFocus = panel.contains(document.activeElement);
   W.step = Math.max(0, Math.min(4, Math.floor(Number(step)) || 0));
+  // Going on from Language keeps the language in force as the learner's choice.
+  if (W.step > 0 && !W.rl) W.rl = RL();
   saveW();
   renderWizard();
   if (!panel.getClientRects().length) return;
@@ -246,27 +259,56 @@ function answered(question) {
   return Array.isArray(answer) ? answer.length > 0 : typeof answer === 'string' && answer !== '';
 }
 
-// The check before a forward move: the required study-plan answers, then name and number.
+// The error each detail field shows for what keeps it from going on.
+const DETAIL_ERRORS = { nm: { empty: 'errName' }, wa: { empty: 'errPhoneEmpty', chars: 'errPhoneChars', form: 'errPhoneForm' }, em: { form: 'errEmail' } };
+
+// The check before a forward move: a course, the required study-plan answers, then the
+// details. Each failing field shows its error beside it; the first takes the focus and comes
+// into sight with its error; the message line says what to do.
 function wValid() {
   const messageLine = $('wm');
+  if (W.step === 1 && !W.course) {
+    messageLine.textContent = WT('errCourse');
+    const grid = $('wcourses');
+    if (grid) {
+      grid.querySelectorAll('[data-co]').forEach(card => card.setAttribute('aria-describedby', 'wm'));
+      showFieldError(grid.querySelector('[data-co]'));
+    }
+    return false;
+  }
   if (W.step === 2) {
-    const unanswered = questionsOf(W).find(question => question.req && !answered(question));
-    if (unanswered) {
+    const unanswered = questionsOf(W).filter(question => question.req && !answered(question));
+    if (unanswered.length) {
       messageLine.textContent = WT('errPlan');
-      const field = $('wf_' + unanswered.id) || $('wf_' + unanswered.id + '_0');
-      if (field) field.focus();
+      const fields = unanswered.map(question => $('wf_' + question.id)).filter(Boolean);
+      fields.forEach(field => fieldError(field, WT('errAnswer')));
+      if (fields.length) showFieldError(fields[0]);
       return false;
     }
   } else if (W.step === 3) {
-    const name = W.nm.trim(), number = W.wa.trim();
-    if (!name || !number) {
-      messageLine.textContent = WT('errDetails');
-      const field = $(name ? 'w_wa' : 'w_nm');
-      if (field) field.focus();
+    const problems = detailsProblems(W);
+    if (problems.length) {
+      const missing = problems.some(problem => problem[1] === 'empty');
+      messageLine.textContent = WT(missing ? 'errDetails' : 'errFix');
+      const fields = problems.map(problem => {
+        const field = $('w_' + problem[0]);
+        if (field) fieldError(field, WT(DETAIL_ERRORS[problem[0]][problem[1]]));
+        return field;
+      }).filter(Boolean);
+      if (fields.length) showFieldError(fields[0]);
       return false;
     }
   }
   return true;
+}
+
+// Whether a field that shows an error holds a usable value now.
+function fieldFixed(field) {
+  const key = field.getAttribute('data-k');
+  if (key === 'nm') return W.nm.trim() !== '';
+  if (key === 'wa') return checkPhone(W.wa).ok;
+  if (key === 'em') return checkEmail(W.em).ok;
+  return field.value !== '';
 }
 
 // Typing and choosing in the body: copied into W and saved, without a redraw.
@@ -287,6 +329,11 @@ function wInput(e) {
     return;
   }
   saveW();
+  // A corrected field loses its error at once; the message line goes with the last one.
+  if (hasFieldError(field) && fieldFixed(field)) {
+    fieldError(field, '');
+    if (!$('wb').querySelector('[aria-invalid="true"]')) $('wm').textContent = '';
+  }
 }
 
 // A language or course option: store it, burst, redraw with the choice marked, and shortly
@@ -315,7 +362,10 @@ function wChoose(option) {
   setTimeout(() => { if (W.step !== from + 1) wGo(from + 1); }, RM ? 0 : 280);
 }
 
-function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(wizMsg(W)); }
+// The message of the record with the language in force named in it.
+function message() { return wizMsg(W.rl ? W : Object.assign({}, W, { rl: RL() })); }
+
+function waLink() { return WA_BASE + CFG.wa + '?text=' + encodeURIComponent(message()); }
 
 // The send link, before the browser follows it: the address afresh, the onboarding tick, and
 // one sent note a moment later.
@@ -327,16 +377,30 @@ function wSend(link) {
     sentTimer = 0;
     const note = document.createElement('div');
     note.className = 'sent';
-    note.textContent = WT('sentNote');
+    note.innerHTML = '<p>' + esc(WT('sentNote')) + '</p><p>' + esc(WT('kept')) + '</p><div class="btns">' + forgetButton() + '</div>';
     $('wb').appendChild(note);
   }, 300);
+}
+
+// Forget my details: the stored record goes, the wizard starts again empty at Language, and
+// other windows of the app follow through the storage event.
+function wForget() {
+  const done = WT('forgotten');
+  stRemove('wiz2');
+  W = wFrom(null);
+  const panel = $('wb').closest('.wiz');
+  const hadFocus = panel.contains(document.activeElement);
+  renderWizard();
+  if (hadFocus) $('wb').querySelector('h3').focus({ preventScroll: true });
+  if (panel.getBoundingClientRect().top < 70) panel.scrollIntoView({ block: 'start', behavior: RM ? 'instant' : 'smooth' });
+  toast(done);
 }
 
 function wCopy() {
   const fail = () => toast('WhatsApp: ' + WA_LOCAL);
   const ok = WT('copy') + ' ✓';
   try {
-    navigator.clipboard.writeText(wizMsg(W)).then(() => toast(ok), fail);
+    navigator.clipboard.writeText(message()).then(() => toast(ok), fail);
   } catch (e) { fail(); }
 }
 
@@ -348,6 +412,7 @@ if ($('wb')) {
     if (option) { wChoose(option); return; }
     const link = e.target.closest('#wsend');
     if (link) { wSend(link); return; }
+    if (e.target.closest('[data-forget]')) { wForget(); return; }
     if (e.target.closest('#wcopy')) wCopy();
   });
   $('wsteps').addEventListener('click', e => {
@@ -364,10 +429,12 @@ const redrawWizard = drawWhenSeen(['courses'], renderWizard);
 onLang(redrawWizard);
 
 // The record is written whole, so a change made in another window of the app is taken over
-// here (this window keeps its own step); neither window then undoes the other's answers.
+// here (this window keeps its own step, as far as the record allows); neither window then
+// undoes the other's answers. A record forgotten there is forgotten here: back to the start.
 onStored('wiz2', () => {
+  const stored = st('wiz2');
   const step = W.step;
-  W = wFrom(st('wiz2'));
-  W.step = step;
+  W = wFrom(stored);
+  if (stored !== null) W.step = W.course ? step : Math.min(step, 1);
   redrawWizard();
 });
