@@ -1,8 +1,9 @@
 // Application form: the message and both send links, the required fields and their focus, the
-// onboarding tick of a WhatsApp send, Sinhala labels over English values, the copy buttons.
+// number and e-mail checks with their errors beside the fields, the onboarding tick of a
+// WhatsApp send, Sinhala labels over English values, the copy buttons.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, axeViolations } from './lib.mjs';
 
 const EN = { vel_lang: '"en"' };
 const WA = 'https://wa.me/94771234567?text=';
@@ -57,7 +58,7 @@ test('the links carry the message from the start and follow every input', async 
   await page.selectOption('#t', 'Weekends');
   await page.fill('#m', '  Evenings suit me.\nI work in Kandy.  ');
   l = await links(page);
-  const text = 'New application\nName: Nimal Perera\nPhone: 077 123 4567\nEmail: \nLevel: Not sure\n' +
+  const text = 'New application\nName: Nimal Perera\nPhone: +94 77 123 4567\nEmail: \nLevel: Not sure\n' +
     'Goal: PTE\nBest time: Weekends\nNotes: Evenings suit me.\nI work in Kandy.';
   assert.equal(l.text, text);
   assert.equal(l.subject, 'Application: Nimal Perera');
@@ -94,8 +95,10 @@ test('name and phone are required: message, focus, the link held back; WhatsApp 
   await page.click('#se');
   assert.deepEqual(await sends(page), [['se', true]]);
   assert.equal(await focused(), 'p');
+  await page.fill('#p', '077');
+  assert.equal(await fm(), 'Please enter your name and phone number.', 'a number still unusable keeps the message');
   await page.fill('#p', '0771234567');
-  assert.equal(await fm(), 'Please enter your name and phone number.', 'typing leaves the message');
+  assert.equal(await fm(), '', 'the corrected field takes the message with it');
   assert.equal(await ob(page), null, 'no tick for a held-back send');
 
   await page.click('#se');
@@ -177,6 +180,87 @@ test('copy buttons: clipboard and its toast, else the contact text selected', as
     assert.equal(await page.evaluate(() => String(getSelection())), 'hello@velorin.lk', name);
     assert.equal(await page.evaluate(() => getSelection().rangeCount), 1, name);
     assert.deepEqual(errors, [], name);
+    await context.close();
+  }
+});
+
+// A field's error: the message under it, the marks, and whether field and message are in sight.
+const fieldState = (page, id) => page.evaluate(id => {
+  const field = document.getElementById(id);
+  const note = document.getElementById(id + '-err');
+  const seen = el => {
+    const r = el.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return r.top >= 0 && r.bottom <= innerHeight && !!hit && (el === hit || el.contains(hit));
+  };
+  return {
+    error: note ? note.textContent : null,
+    beside: !!note && note.parentElement === field.closest('.fld'),
+    invalid: field.getAttribute('aria-invalid'),
+    describedBy: field.getAttribute('aria-describedby'),
+    focused: document.activeElement === field,
+    seen: !!note && seen(field) && seen(note),
+  };
+}, id);
+
+test('phone and e-mail are checked: each error beside its field and marked, the sends held back', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#apply', storage: EN });
+  await watchSends(page);
+  const DIGITS = 'Use digits only, like 077 123 4567.';
+  const FORM = 'Enter a Sri Lankan mobile number like 077 123 4567, or an overseas number starting with + and the country code.';
+  const MAILERR = 'Check the email address: it needs one @ and a full ending, like name@gmail.com.';
+  await page.fill('#n', 'Nimal');
+  for (const [phone, email, phoneErr, mailErr] of [
+    ['abc', '', DIGITS, null], ['07l 123 4567', '', DIGITS, null], ['77123', '', FORM, null], ['011 234 5678', '', FORM, null],
+    ['0771234567', 'nimal@@gmail.com', null, MAILERR], ['0771234567', 'nimal@gmail', null, MAILERR],
+    ['12', 'x', FORM, MAILERR],
+  ]) {
+    await page.fill('#p', phone);
+    await page.fill('#e', email);
+    await page.click('#sw');
+    assert.deepEqual(await sends(page), [['sw', true]], phone + ' ' + email);
+    assert.equal(await page.textContent('#fm'), 'Some details need correcting: see the message under each marked field.');
+    const p = await fieldState(page, 'p'), e = await fieldState(page, 'e');
+    assert.deepEqual([p.error, e.error], [phoneErr, mailErr], phone + ' ' + email);
+    const bad = phoneErr ? p : e;
+    assert.deepEqual([bad.beside, bad.invalid, bad.describedBy, bad.focused], [true, 'true', (phoneErr ? 'p' : 'e') + '-err', true]);
+  }
+  // Corrected, each error goes; the message line with the last one.
+  await page.fill('#p', '+94 77 123 4567');
+  assert.deepEqual([(await fieldState(page, 'p')).error, (await fieldState(page, 'p')).invalid, (await fieldState(page, 'p')).describedBy], [null, null, null]);
+  assert.notEqual(await page.textContent('#fm'), '');
+  await page.fill('#e', 'nimal@gmail.com');
+  assert.equal(await page.textContent('#fm'), '');
+  for (const [phone, sent] of [['077-123-4567', '+94 77 123 4567'], ['0094 71 234 5678', '+94 71 234 5678'], ['+44 20 7946 0958', '+442079460958']]) {
+    await page.fill('#p', phone);
+    await page.click('#se');
+    assert.deepEqual(await sends(page), [['se', false]], phone);
+    const se = await page.getAttribute('#se', 'href');
+    assert.match(decodeURIComponent(se.slice(se.indexOf('&body=') + 6)), new RegExp('^Phone: ' + sent.replace('+', '\\+') + '$', 'm'));
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a phone the error is in sight beside its field, in English and Sinhala; a language change says it again', async () => {
+  for (const lang of ['en', 'si']) {
+    const { page, context, errors } = await openPage(b.browser, {
+      hash: '#apply', lang, viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+    });
+    await watchSends(page);
+    await page.fill('#n', 'Nimal');
+    await page.fill('#p', '77123');
+    await page.locator('#sw').scrollIntoViewIfNeeded();
+    await page.locator('#sw').tap();
+    const p = await fieldState(page, 'p');
+    assert.ok(p.seen && p.focused && p.invalid === 'true', JSON.stringify(p));
+    if (lang === 'si') assert.match(p.error, /ශ්‍රී ලංකා ජංගම/);
+    await page.screenshot({ path: '/tmp/r20b-apply-error-390' + (lang === 'si' ? '-si' : '') + '.png' });
+    assert.deepEqual(await axeViolations(page), [], lang);
+    await page.click(lang === 'si' ? '#lang-en' : '#lang-si');
+    const again = (await fieldState(page, 'p')).error;
+    assert.equal(/[\u0D80-\u0DFF]/.test(again), lang === 'en', again);
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });

@@ -24,7 +24,7 @@ const noNewWindows = page => page.evaluate(() => window.addEventListener('click'
 test('courses without a fee: contact texts in the wizard language, English in the message', async () => {
   const answers = { 'EPS-TOPIK.goal': 'Need guidance', 'EPS-TOPIK.level': 'Not sure', 'EPS-TOPIK.timeline': '1–3 months' };
   const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
-  await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl: 'Tamil', course: 'EPS-TOPIK', v: answers, nm: 'N', wa: '1' }));
+  await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl: 'Tamil', course: 'EPS-TOPIK', v: answers, nm: 'N', wa: '0771234567' }));
   await page.reload();
   assert.equal((await view(page)).h, 'உங்கள் EPS-TOPIK படிப்புத் திட்டம்');
   assert.deepEqual(await page.$$eval('.feebox small, .feebox b', es => es.map(e => e.textContent)),
@@ -66,7 +66,7 @@ test('sending ticks the onboarding step at once, shows one sent note, and a lang
   await page.clock.runFor(300);
   await page.click('#wsend');
   await page.clock.runFor(1000);
-  assert.deepEqual(await page.$$eval('#wb .sent', s => s.map(e => e.textContent)),
+  assert.deepEqual(await page.$$eval('#wb .sent p:first-child', s => s.map(e => e.textContent)),
     ['WhatsApp is opening with your message. Tap Send in WhatsApp to finish your registration.']);
   assert.equal(await page.evaluate(() => document.querySelector('#wb .sent') === document.getElementById('wb').lastElementChild), true);
   await page.click('#lang-si');
@@ -96,7 +96,7 @@ test('copying: the message on success, the number when the clipboard refuses or 
           throw: { writeText: () => { throw new Error('no'); } },
         }[mode];
         Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => cb, configurable: true });
-      }, [mode, state(4, { rl: mode === 'ok' ? 'Tamil' : 'English', nm: 'Ann', wa: '1' })]);
+      }, [mode, state(4, { rl: mode === 'ok' ? 'Tamil' : 'English', nm: 'Ann', wa: '0771234567' })]);
       const page = await context.newPage();
       await page.goto(BASE + '#courses');
       return { page, context };
@@ -154,7 +154,7 @@ test('a change made in another window is taken over, so neither window undoes th
 test('every step and the sent note pass axe, in both themes', async () => {
   for (const [theme, rl] of [['dark', 'Tamil'], ['light', 'Sinhala']]) {
     const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_theme: JSON.stringify(theme),
-      vel_wiz2: state(0, { rl, v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Advanced', 'IELTS.skills': ['Reading'] }, nm: 'A', wa: '1' }) } });
+      vel_wiz2: state(0, { rl, v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Advanced', 'IELTS.skills': ['Reading'] }, nm: 'A', wa: '0771234567' }) } });
     await noNewWindows(page);
     await page.addScriptTag({ content: AXE });
     const found = [];

@@ -27,8 +27,8 @@ test('first start: Language with English chosen, step 1 of 5, back disabled; for
   await page.click('#wnext');
   v = await view(page);
   assert.deepEqual([v.steps, v.pct, v.h, v.back, v.sel], [['done', 'cur', '', '', ''], 'Step 2 of 5 · 40% complete',
-    'What would you like to prepare for?', false, ['IELTS']]);
-  assert.deepEqual(await W(page), JSON.parse(state(1)));
+    'What would you like to prepare for?', false, []]);
+  assert.deepEqual(await W(page), JSON.parse(state(1, { course: '' })));
   assert.deepEqual(await page.$$eval('#wb .opt', os => os.map(o => o.querySelector('.fee').textContent)),
     ['Rs. 35,000/=', 'Rs. 35,000/=', 'Contact for fee', 'Contact for fee', 'Contact for fee', 'Contact for fee', 'Contact for fee']);
   assert.deepEqual(errors, []);
@@ -90,6 +90,10 @@ test('required answers block Study plan and take the focus; details need a name 
   await page.fill('#w_em', 'no-at-sign');
   await page.click('#wnext');
   v = await view(page);
+  assert.deepEqual([v.steps[3], v.focus], ['cur', 'w_em']);
+  await page.fill('#w_em', '');
+  await page.click('#wnext');
+  v = await view(page);
   assert.deepEqual([v.steps[4], v.next, v.h], ['cur', false, 'Check your registration']);
   // Back and the step list go back without a check; current and later steps do nothing.
   await page.click('li[data-ws="4"]');
@@ -137,14 +141,14 @@ test('a complete IELTS registration: ticks in option order, review as stored, th
     ['Selected course', 'IELTS'], ['Which IELTS test?', 'Academic'], ['Target overall band score', '6.5'],
     ['Current English level', 'Intermediate'], ['Skills you want to improve', 'Speaking, Writing'],
     ['When do you plan to take the test?', 'Not specified'], ['Full name', '  Nimali Perera '],
-    ['WhatsApp', ' 077 123 4567  '], ['Email address (optional)', 'Not provided'],
+    ['WhatsApp', '+94 77 123 4567'], ['Email address (optional)', 'Not provided'],
     ['District / current country', 'Not provided'], ['Best time to contact you', 'Evening'],
     ['Anything else you would like us to know? (optional)', 'None'], ['Course fee', 'Rs. 35,000/=']]);
   // The link carries the message of the record as stored (its text: the node test).
   const stored = await W(page);
   assert.deepEqual([stored.nm, stored.wa, stored.tm, stored.v['IELTS.target']], ['  Nimali Perera ', ' 077 123 4567  ', 'Evening', '6.5']);
   assert.equal(await linkMsg(page), wizMsg(stored));
-  assert.ok((await linkMsg(page)).includes('\nName: Nimali Perera\nWhatsApp: 077 123 4567\n'));
+  assert.ok((await linkMsg(page)).includes('\nName: Nimali Perera\nWhatsApp: +94 77 123 4567\n'));
   const s = await W(page);
   assert.equal(s.v['PTE.current'], 'Beginner');
   assert.equal(s.nm, '  Nimali Perera ');
@@ -155,7 +159,7 @@ test('a complete IELTS registration: ticks in option order, review as stored, th
 
 test('notes keep their line breaks and an empty tick list reads Not specified', async () => {
   const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(3, {
-    course: 'Spoken English', nm: 'A', wa: '1', em: ' a@b.lk ', pl: ' Jaffna',
+    course: 'Spoken English', nm: 'A', wa: '0771234567', em: ' a@b.lk ', pl: ' Jaffna',
     cm: '\nFirst line\nsecond line  ', v: { 'Spoken English.goal': 'Need guidance', 'Spoken English.current': 'Advanced', 'Spoken English.skills': [] } }) } });
   assert.equal(await page.inputValue('#w_cm'), '\nFirst line\nsecond line  ');
   await page.click('#wnext');
@@ -184,16 +188,17 @@ test('reloading on Review reopens Your details, which checks again', async () =>
 test('a stored record is loaded repaired: unknown course, no answers map, not JSON', async () => {
   const cases = [
     // [stored, step shown, course, what else must hold]; every shape: tests/static/wizard-record.test.mjs
-    [state(2, { course: 'French', v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' }), 2, 'IELTS',
+    // An unknown course is no choice: the Course step, the answers kept.
+    [state(2, { course: 'French', v: { 'IELTS.testType': 'General Training', 'PTE.target': '76+' }, nm: 'Ravi' }), 1, '',
       s => s.nm === 'Ravi' && s.v['PTE.target'] === '76+' && s.v['IELTS.testType'] === 'General Training'],
-    [JSON.stringify({ step: 3, rl: 'Tamil', nm: 'X' }), 0, 'IELTS', s => s.rl === 'English' && s.nm === ''],
-    ['{broken', 0, 'IELTS', () => true],
+    [JSON.stringify({ step: 3, rl: 'Tamil', nm: 'X' }), 0, '', s => s.rl === 'English' && s.nm === ''],
+    ['{broken', 0, '', () => true],
   ];
   for (const [stored, step, course, more] of cases) {
     const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: stored } });
     assert.equal((await view(page)).steps[step], 'cur', stored);
     // A move saves the repaired record.
-    await page.click(step ? 'li[data-ws="1"]' : '#wnext');
+    await page.click(step ? 'li[data-ws="0"]' : '#wnext');
     const s = await W(page);
     assert.equal(s.course, course, stored);
     assert.ok(more(s), stored + ' -> ' + JSON.stringify(s));
@@ -201,7 +206,7 @@ test('a stored record is loaded repaired: unknown course, no answers map, not JS
     await context.close();
   }
   // The details check on a record that had no name: the message, not an error.
-  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: '{"step":3,"v":{},"wa":"077"}' } });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: '{"step":3,"course":"IELTS","v":{},"wa":"077"}' } });
   await page.click('#wnext');
   assert.deepEqual([(await view(page)).msg, (await view(page)).focus], ['Please enter your name and WhatsApp number to continue.', 'w_nm']);
   assert.deepEqual(errors, []);

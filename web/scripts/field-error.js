@@ -1,4 +1,4 @@
-// A form field's own error: its message right under it (inside the field's block), the field
+// A form field's own error: its message right under it (above a hint it may have), the field
 // marked invalid for assistive technology and described by that message. Shared by the forms.
 
 import { RM } from './config.js';
@@ -21,7 +21,7 @@ export function fieldError(field, text) {
     note = document.createElement('p');
     note.className = 'ferr';
     note.id = id;
-    (field.closest('.fld') || field.parentNode).appendChild(note);
+    field.insertAdjacentElement('afterend', note);
   }
   note.textContent = text;
   field.setAttribute('aria-invalid', 'true');
