@@ -163,6 +163,7 @@ test('copy buttons: clipboard and its toast, else the contact text selected', as
   await granted.page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Copied'));
   assert.equal(await granted.page.textContent('#toast'), 'Copied: +94771234567');
   assert.equal(await granted.page.evaluate(() => navigator.clipboard.readText()), '+94771234567');
+  assert.deepEqual(granted.errors, []);
   await granted.context.close();
 
   // Refused, missing, and throwing clipboards all fall back to the selection.

@@ -23,7 +23,7 @@ const noNewWindows = page => page.evaluate(() => window.addEventListener('click'
 
 test('courses without a fee: contact texts in the wizard language, English in the message', async () => {
   const answers = { 'EPS-TOPIK.goal': 'Need guidance', 'EPS-TOPIK.level': 'Not sure', 'EPS-TOPIK.timeline': '1–3 months' };
-  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl: 'Tamil', course: 'EPS-TOPIK', v: answers, nm: 'N', wa: '0771234567' }));
   await page.reload();
   assert.equal((await view(page)).h, 'உங்கள் EPS-TOPIK படிப்புத் திட்டம்');
@@ -50,6 +50,7 @@ test('courses without a fee: contact texts in the wizard language, English in th
     await page.reload();
     assert.deepEqual(await page.$$eval('.feebox b, .feebox > small', es => es.map(e => e.textContent)), [text, note], course);
   }
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -82,7 +83,7 @@ test('sending ticks the onboarding step at once, shows one sent note, and a lang
 
 test('copying: the message on success, the number when the clipboard refuses or is missing', async () => {
   for (const mode of ['ok', 'refuse', 'missing', 'throw']) {
-    const { page, context } = await (async () => {
+    const { page, context, errors } = await (async () => {
       const context = await b.browser.newContext({ reducedMotion: 'reduce', viewport: { width: 1280, height: 860 } });
       await context.route(url => !url.href.startsWith(BASE), r => r.abort());
       await context.addInitScript(([mode, s]) => {
@@ -98,8 +99,10 @@ test('copying: the message on success, the number when the clipboard refuses or 
         Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => cb, configurable: true });
       }, [mode, state(4, { rl: mode === 'ok' ? 'Tamil' : 'English', nm: 'Ann', wa: '0771234567' })]);
       const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', e => errors.push(e));
       await page.goto(BASE + '#courses');
-      return { page, context };
+      return { page, context, errors };
     })();
     await page.click('#wnext');
     // Every toast text, however slow this test runs beside the toast's own timer.
@@ -120,6 +123,7 @@ test('copying: the message on success, the number when the clipboard refuses or 
     } else {
       assert.equal(text, 'WhatsApp: 077 123 4567', mode);
     }
+    assert.deepEqual(errors, [], mode);
     await context.close();
   }
 });
@@ -129,6 +133,8 @@ test('a change made in another window is taken over, so neither window undoes th
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(3, { nm: 'Ann' }));
   await page.reload();
   const other = await context.newPage();
+  const otherErrors = [];
+  other.on('pageerror', e => otherErrors.push(e));
   await other.goto(BASE + '#courses');
   await other.click('li[data-ws="1"]');
   await other.click('[data-co="JFT-Basic"]');
@@ -148,12 +154,13 @@ test('a change made in another window is taken over, so neither window undoes th
   await page.click('#wnext');
   assert.equal((await review(page))[0][1], 'JFT-Basic');
   assert.deepEqual(errors, []);
+  assert.deepEqual(otherErrors, []);
   await context.close();
 });
 
 test('every step and the sent note pass axe, in both themes', async () => {
   for (const [theme, rl] of [['dark', 'Tamil'], ['light', 'Sinhala']]) {
-    const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_theme: JSON.stringify(theme),
+    const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_theme: JSON.stringify(theme),
       vel_wiz2: state(0, { rl, v: { 'IELTS.testType': 'Academic', 'IELTS.target': '6.5', 'IELTS.current': 'Advanced', 'IELTS.skills': ['Reading'] }, nm: 'A', wa: '0771234567' }) } });
     await noNewWindows(page);
     await page.addScriptTag({ content: AXE });
@@ -173,6 +180,7 @@ test('every step and the sent note pass axe, in both themes', async () => {
       })).map(v => `${theme} ${rl} step ${step + 1}: ${v}`));
     }
     assert.deepEqual(found, []);
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });

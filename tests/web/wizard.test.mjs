@@ -36,7 +36,7 @@ test('first start: Language with English chosen, step 1 of 5, back disabled; for
 });
 
 test('a choice moves on 280 ms later; two quick clicks on a course card end on Study plan, never further', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(1) }, clock: true, reducedMotion: 'no-preference' });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(1) }, clock: true, reducedMotion: 'no-preference' });
   await page.clock.pauseAt(await page.evaluate(() => Date.now() + 5000));
   await page.click('[data-co="PTE"]');
   await page.click('[data-co="PTE"]');
@@ -57,11 +57,12 @@ test('a choice moves on 280 ms later; two quick clicks on a course card end on S
   await page.clock.runFor(1000);
   v = await view(page);
   assert.deepEqual([v.steps[1], (await W(page)).rl], ['cur', 'English']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('required answers block Study plan and take the focus; details need a name and a number, in that order', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(2) } });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(2) } });
   await page.selectOption('#wf_testType', 'Academic');
   await page.selectOption('#wf_target', '6.5');
   await page.selectOption('#wf_target', '');
@@ -102,6 +103,7 @@ test('required answers block Study plan and take the focus; details need a name 
   assert.equal((await view(page)).steps[1], 'cur');
   await page.click('li[data-ws="3"]');
   assert.equal((await view(page)).steps[1], 'cur');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -158,7 +160,7 @@ test('a complete IELTS registration: ticks in option order, review as stored, th
 });
 
 test('notes keep their line breaks and an empty tick list reads Not specified', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(3, {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(3, {
     course: 'Spoken English', nm: 'A', wa: '0771234567', em: ' a@b.lk ', pl: ' Jaffna',
     cm: '\nFirst line\nsecond line  ', v: { 'Spoken English.goal': 'Need guidance', 'Spoken English.current': 'Advanced', 'Spoken English.skills': [] } }) } });
   assert.equal(await page.inputValue('#w_cm'), '\nFirst line\nsecond line  ');
@@ -169,11 +171,12 @@ test('notes keep their line breaks and an empty tick list reads Not specified', 
   const msg = await linkMsg(page);
   assert.equal(msg, wizMsg(await W(page)));
   assert.ok(msg.includes('\nAdditional notes: First line\nsecond line\n'), msg);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('reloading on Review reopens Your details, which checks again', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(4, { nm: 'Ann', wa: '0771112223' }));
   await page.reload();
   let v = await view(page);
@@ -182,6 +185,7 @@ test('reloading on Review reopens Your details, which checks again', async () =>
   await page.click('#wnext');
   v = await view(page);
   assert.deepEqual([v.steps[3], v.focus], ['cur', 'w_nm']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -214,7 +218,7 @@ test('a stored record is loaded repaired: unknown course, no answers map, not JS
 });
 
 test('Sinhala couples the page, Tamil does not, and the page language never changes the wizard language', async () => {
-  const { page, context } = await openPage(b.browser, { hash: '#courses', storage: EN });
+  const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
   await page.click('[data-rl="Sinhala"]');
   await stepIs(page, 1);
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
@@ -246,6 +250,7 @@ test('Sinhala couples the page, Tamil does not, and the page language never chan
   await stepIs(page, 1);
   assert.equal(await page.getAttribute('html', 'lang'), 'en');
   assert.equal((await view(page)).h, 'What would you like to prepare for?');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -271,6 +276,7 @@ test('in Sinhala and Tamil every answer option, contact time and the review show
     if (time) assert.equal(evening, time);
     await page.selectOption('#w_tm', 'Evening');
     assert.equal((await W(page)).tm, 'Evening');
+    assert.deepEqual(errors, []);
     await context.close();
 
     ({ page, context, errors } = await openPage(b.browser, {
