@@ -110,7 +110,7 @@ function cardHTML(item, now, left) {
   const top = '<p class="rev-top"><span>' + kind + ' · ' + esc(item.topic) + '</span><span>' + tr(left + ' left', 'තව ' + left + 'යි') + '</span></p>'
     + '<p class="rev-en">' + esc(item.en) + '</p>';
   if (!round.shown) {
-    return '<div class="rev-card">' + top + '<div class="rev-go"><button type="button" class="btn btn-1" id="revshow" aria-keyshortcuts="Space">'
+    return '<div class="rev-card" data-rev-key="' + esc(round.key) + '">' + top + '<div class="rev-go"><button type="button" class="btn btn-1" id="revshow" aria-keyshortcuts="Space">'
       + tr('Show the meaning', 'තේරුම පෙන්වන්න') + '</button><span class="rev-key">' + tr('or press Space', 'නැත්නම් Space ඔබන්න') + '</span></div></div>';
   }
   const preview = previewAnswers(RV, round.key, now);
@@ -118,22 +118,22 @@ function cardHTML(item, now, left) {
     + (item.m === 'p' ? '<button type="button" class="btn btn-2 btn-rec" data-record="' + esc(item.en) + '">' + IC_REC + tr('Record', 'පටිගත කරන්න') + '</button>' : '');
   const answers = ANSWERS.map((a, i) => '<button type="button" class="rev-a rev-' + a.id + '" data-answer="' + a.id + '" aria-keyshortcuts="' + (i + 1) + '">'
     + '<b>' + tr(a.en, a.si) + '</b><span>' + esc(untilText(preview[a.id], now, lang)) + '</span><kbd aria-hidden="true">' + (i + 1) + '</kbd></button>').join('');
-  return '<div class="rev-card">' + top
+  return '<div class="rev-card" data-rev-key="' + esc(round.key) + '">' + top
     + '<div class="rev-back" id="revback" tabindex="-1"><p class="rev-si" lang="si">' + esc(item.si) + '</p><div class="rev-tools">' + tools + '</div></div>'
-    + '<p class="rev-ask" id="revask">' + tr('How well did you remember it? The time shows when it comes back.', 'ඔබට මෙය කොතරම් හොඳට මතක තිබුණාද? එය නැවත එන්නේ කවදාද කියා වේලාව පෙන්වයි.') + '</p>'
+    + '<p class="rev-ask" id="revask">' + tr('How well did you remember it?', 'ඔබට මෙය කොතරම් හොඳින් මතක තිබුණාද?') + '</p>'
     + '<div class="rev-ans" role="group" aria-labelledby="revask">' + answers + '</div>'
     + '<p class="rev-key">' + tr('Keys 1 to 4 answer.', '1 සිට 4 දක්වා යතුරුවලින් පිළිතුරු දෙන්න.') + '</p></div>';
 }
 
-function summaryHTML(now, queue) {
+function summaryHTML(now, more) {
   const c = reviewCounts(RV, now);
   const next = whenText(c.next, now) || '–';
   const row = (dt, dd) => '<div><dt>' + dt + '</dt><dd>' + dd + '</dd></div>';
   return '<div class="rev-end" id="revend" tabindex="-1"><h4>' + tr('Review done. Well done!', 'පුනරීක්ෂණය අවසන්. ඉතා හොඳයි!') + '</h4>'
     + '<dl class="rev-sum">' + row(tr('Reviewed', 'බැලූ ගණන'), round.reviewed) + row(tr('Right', 'හරි'), round.right + ' / ' + round.reviewed)
     + row(tr('Next due', 'ඊළඟ වතාව'), esc(next)) + '</dl>'
-    + (queue.length ? '<div class="btns"><button type="button" class="btn btn-1" id="revmore">'
-      + tr('Review ' + queue.length + ' more', 'තව ' + queue.length + 'ක් බලන්න') + '</button></div>' : '')
+    + (more ? '<div class="btns"><button type="button" class="btn btn-1" id="revmore">'
+      + tr('Review ' + more + ' more', 'තව ' + more + 'ක් බලන්න') + '</button></div>' : '')
     + '</div>';
 }
 
@@ -159,7 +159,8 @@ function renderReview(move) {
   if (!body) return;
   const now = Date.now();
   showCounts(now);
-  const queue = dueToday(RV, now).filter(k => !round.done.has(k));
+  const today = dueToday(RV, now);
+  const queue = today.filter(k => !round.done.has(k));
   if (!round.key || !queue.includes(round.key)) {
     round.key = queue[0] || null;
     round.shown = false;
@@ -169,7 +170,7 @@ function renderReview(move) {
     body.innerHTML = cardHTML(item, now, queue.length);
     if (move) focusOn(round.shown ? 'revback' : 'revshow');
   } else if (round.reviewed) {
-    body.innerHTML = summaryHTML(now, queue);
+    body.innerHTML = summaryHTML(now, today.length);
     say(tr('Review done. Reviewed ' + round.reviewed + ', right ' + round.right + '.', 'පුනරීක්ෂණය අවසන්. බැලූ ගණන ' + round.reviewed + ', හරි ' + round.right + '.'));
     if (move) focusOn('revend');
   } else {
@@ -306,13 +307,15 @@ document.addEventListener('click', e => {
   }
 });
 
-// Space shows the meaning (a focused button or link keeps Space for itself); 1 to 4 answer.
+// Space shows the meaning (a focused button or link keeps Space for itself, but for the open
+// Review tab); 1 to 4 answer.
 document.addEventListener('keydown', e => {
   if (!reviewing || cur !== 'learn' || !round.key || e.ctrlKey || e.metaKey || e.altKey || e.repeat) return;
   const target = e.target instanceof Element ? e.target : document.body;
   if (target.closest('input, select, textarea, [contenteditable=""], [contenteditable="true"], dialog, [role="dialog"]')) return;
   if (e.key === ' ' && !round.shown) {
-    if (target.closest('button, a')) return;
+    const control = target.closest('button, a');
+    if (control && control.id !== 'lm-r') return;
     e.preventDefault();
     reveal();
   } else if (round.shown && e.key >= '1' && e.key <= '4' && e.key.length === 1) {
