@@ -40,8 +40,8 @@ function newRound() { return { done: new Set(), reviewed: 0, right: 0, key: null
 // ---- Counts and the streak ----
 
 function dueText(n) {
-  if (!n) return tr('Nothing due today', 'අද බලන්න දෙයක් නැහැ');
-  return tr(n + ' due today', 'අද බලන්න ' + n + 'ක්');
+  if (!n) return tr('Nothing due today', 'අද පුනරීක්ෂණයට දෙයක් නැහැ');
+  return tr(n + ' due today', 'අද පුනරීක්ෂණයට ' + n + 'ක්');
 }
 
 // "in 3 days", "now" or nothing (no item seen yet).
@@ -62,7 +62,7 @@ function streakHTML(now) {
   return '<span class="rev-flame' + (n ? ' on' : '') + '">' + IC_FLAME + '</span>'
     + '<div class="rev-st"><span class="k">' + tr('Daily streak', 'නොකඩවා පුහුණුව') + '</span>'
     + '<p class="rev-sn"><b>' + n + '</b> ' + tr(n === 1 ? 'day in a row' : 'days in a row', 'දින නොකඩවා') + '</p>'
-    + '<p class="rev-sb">' + tr('Best', 'වැඩිම') + ': ' + sk.best + ' · ' + todayText + '</p>'
+    + '<p class="rev-sb">' + tr('Best', 'හොඳම වාර්තාව') + ': ' + sk.best + ' · ' + todayText + '</p>'
     + '<p class="rev-sh">' + tr('A day counts when you review ' + STREAK_REVIEWS + ' items or finish the free lesson.',
       'අයිතම ' + STREAK_REVIEWS + 'ක් පුනරීක්ෂණය කළොත්, නැත්නම් නොමිලේ පාඩම අවසන් කළොත් ඒ දවස ගණන් ගැනෙනවා.') + '</p></div>';
 }
@@ -133,7 +133,7 @@ function summaryHTML(now, more) {
     + '<dl class="rev-sum">' + row(tr('Reviewed', 'බැලූ ගණන'), round.reviewed) + row(tr('Right', 'හරි'), round.right + ' / ' + round.reviewed)
     + row(tr('Next due', 'ඊළඟ වතාව'), esc(next)) + '</dl>'
     + (more ? '<div class="btns"><button type="button" class="btn btn-1" id="revmore">'
-      + tr('Review ' + more + ' more', 'තව ' + more + 'ක් බලන්න') + '</button></div>' : '')
+      + tr('Review ' + more + ' more', 'තව ' + more + 'ක් පුනරීක්ෂණය කරන්න') + '</button></div>' : '')
     + '</div>';
 }
 
@@ -260,7 +260,7 @@ function reviewThis(btn) {
 }
 
 offer('reviewButton', key => '<button type="button" class="mini rev-add' + (RV.items[key] ? ' on' : '') + '" data-rev="' + esc(key)
-  + '" aria-label="' + esc(tr('Review this', 'මෙය පුනරීක්ෂණයට දාන්න')) + '">' + IC_REV + '</button>');
+  + '" aria-label="' + esc(tr('Review this', 'මෙය පුනරීක්ෂණයට එකතු කරන්න')) + '">' + IC_REV + '</button>');
 offer('enterReview', takeIn);
 offer('reviewing', () => reviewing);
 offer('lessonFinished', () => {
