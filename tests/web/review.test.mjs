@@ -136,7 +136,7 @@ test('corrupt, foreign or future review state: those items are new again, the re
     ['not json {', 0],
     ['[1,2,3]', 0],
     [JSON.stringify({ v: 7, items: good.items }), 0],
-    [JSON.stringify({ ...good, items: { ...good.items, 'w:nowhere:1': good.items['w:medicine:3'], 'w:medicine:5': 'x' } }), 1],
+    [JSON.stringify({ ...good, items: { ...good.items, 'w:nowhere:1': good.items['w:medicine:3'], 'w:medicine:03': good.items['w:medicine:3'], 'w:medicine:5': 'x' } }), 1],
     [JSON.stringify(future), 1],
   ];
   for (const [value, due] of cases) {

@@ -491,7 +491,7 @@ onLeave('learn', () => { if (LPLAY) stopPlay(); });
 offer('learnItem', key => {
   const part = String(key).split(':');
   const c = LBYID[part[1]], i = Number(part[2]);
-  const x = c && (part[0] === 'w' || part[0] === 'p') && /^\d+$/.test(part[2]) ? litems(c, part[0])[i] : null;
+  const x = part.length === 3 && c && (part[0] === 'w' || part[0] === 'p') && String(i) === part[2] ? litems(c, part[0])[i] : null;
   return x ? { m: part[0], en: x[0], si: x[1], topic: c.en, topicSi: c.si } : null;
 });
 offer('learnAside', stopPlay);
