@@ -34,6 +34,7 @@ const KEYS = {
   chat: ['bot_sub', 'q_fix', 'q_phrase', 'q_ielts', 'q_next', 'bot_more', 'bot_gem'],
   iosSheet: ['ios_h', 'ios_1', 'ios_2', 'ios_3', 'ios_ok'],
   mascot: ['fly_hide', 'fly_show'],
+  review: ['rv_tab', 'rv_eye', 'rv_h', 'rv_new', 'rv_go'],
 };
 const SEVERAL = {
   // both navigations; About and My courses also use theirs as the view's eyebrow
@@ -42,21 +43,22 @@ const SEVERAL = {
   btn_choose: 2, btn_wa: 2, // hero or call to action, and the About view's closing buttons
   ln_voc: 2, ln_phr: 2, // home learning cards and the Learn view's mode tabs
   c_exp: 3, copy: 2, ga_mine: 3, ob_p: 2,
+  rv_eye: 2, // the Review tab's panel and Home's review card
 };
 const EXPECTED = Object.fromEntries(Object.values(KEYS).flat().map(k => [k, SEVERAL[k] || 1]));
 
 // Each view and the ids its features render into or read.
 const VIEWS = {
-  home: ['say', 'wave', 'arch', 'mq', 'bars', 'wod', 'gaGrid'],
-  learn: ['lcats', 'lmain', 'lhead', 'lbody', 'lq'],
+  home: ['say', 'wave', 'arch', 'mq', 'bars', 'wod', 'gaGrid', 'revhdue', 'revstreak-home'],
+  learn: ['lcats', 'lmain', 'lhead', 'lbody', 'lq', 'lm-r', 'revn', 'revmain', 'revdue', 'revnew', 'revbody', 'revsay'],
   courses: ['wsteps', 'wb', 'wm', 'wback', 'wnext'],
   about: ['toc', 'bioArt'],
   lesson: ['yn', 'yc', 'phrases', 'quiz', 'sc'],
   apply: ['f', 'n', 'p', 'e', 'l', 'g', 't', 'm', 'fm', 'sw', 'se'],
-  start: ['obr', 'obt', 'ol'],
+  start: ['obr', 'obt', 'ol', 'revstreak-start'],
   time: ['nx', 'cd', 'week'],
   books: ['fbook', 'bk'],
-  lms: ['lmr', 'lmt', 'lt', 'll'],
+  lms: ['lmr', 'lmt', 'lt', 'll', 'revstreak-lms'],
 };
 
 const keyed = [...document.querySelectorAll('[data-i18n], [data-i18n-html]')].map(el => {

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerReview, dueToday, emptyReview, enterReview, newLeft, previewAnswers, readReview, untilText,
+  answerReview, dueToday, emptyReview, enterReview, newLeft, previewAnswers, readReview, reviewCounts, untilText,
 } from '../../web/features/89-review/schedule.js';
 import { endOfSlDay, slDay } from '../../web/scripts/sri-lanka-time.js';
 import { afterLesson, afterReview, currentStreak, emptyStreak, readStreak } from '../../web/features/89-review/streak.js';
@@ -51,6 +51,11 @@ test('at most the daily limit of new items a Sri Lanka day; the next day brings 
   assert.deepEqual(dueToday(r, tomorrow).slice(0, 3), ['w:cook:10', 'w:cook:11', 'w:cook:12']);
   // A smaller limit is a setting.
   assert.equal(dueToday({ ...r, newLimit: 3 }, tomorrow).length, 3);
+  // The counts: today's queue, the new items held back, the soonest return of a seen item.
+  const soonest = Math.min(...Object.values(r.items).filter(e => e.reps).map(e => e.due));
+  assert.deepEqual(reviewCounts(r, T0 + 2 * HOUR), { due: 0, waiting: 15, next: soonest });
+  assert.deepEqual(reviewCounts(r, tomorrow), { due: 10, waiting: 5, next: soonest });
+  assert.deepEqual(reviewCounts(emptyReview(), T0), { due: 0, waiting: 0, next: null });
 });
 
 test('a stored review record is checked by shape: what is wrong falls back to new, the rest stays', () => {

@@ -7,6 +7,7 @@ import { toast } from '../../scripts/toast.js';
 import { burst } from '../../scripts/look.js';
 import { drawWhenSeen } from '../../scripts/router.js';
 import { tickOb } from '../../scripts/onboarding.js';
+import { ask } from '../../scripts/offers.js';
 
 // Spoken for an empty name field, and the field's placeholder.
 const LESSON_NAME = 'Nimal';
@@ -84,6 +85,8 @@ function answerLesson(btn) {
   if (score === Q.length) {
     toast(tr('3 out of 3! You are ready to apply.', '3න් 3ම හරි! ඔබ දැන් අයදුම් කරන්න සූදානම්.'));
     tickOb('freeLesson');
+    // the daily streak counts the day (when the page has one)
+    ask('lessonFinished');
   }
 }
 

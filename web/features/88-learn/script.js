@@ -7,6 +7,7 @@ import { toast } from '../../scripts/toast.js';
 import { speak, synth } from '../../scripts/speech.js';
 import { burst } from '../../scripts/look.js';
 import { cur, drawWhenSeen, onLeave } from '../../scripts/router.js';
+import { ask, offer } from '../../scripts/offers.js';
 import LD from './data/LD.json';
 import { lkey, lmarks, lstate, wodList, wodPick } from './state.js';
 
@@ -79,7 +80,7 @@ function itemHTML(m, c, i, x, showCat) {
   const ops = '<span class="ops">'
     + '<button type="button" class="mini say" data-ls="' + esc(x[0]) + '" aria-label="' + esc(tr('Listen: ', 'අහන්න: ') + x[0]) + '">' + IC_SAY + '</button>'
     + '<button type="button" class="mini ok' + (done ? ' on' : '') + '" data-lk="' + esc(key) + '" aria-pressed="' + done + '" aria-label="'
-    + esc(tr('Mark as learned', 'ඉගෙන ගත් බව සලකුණු කරන්න')) + '">' + IC_OK + '</button></span>';
+    + esc(tr('Mark as learned', 'ඉගෙන ගත් බව සලකුණු කරන්න')) + '">' + IC_OK + '</button>' + (ask('reviewButton', key) || '') + '</span>';
   if (m === 'w') return '<div class="wcard' + (done ? ' done' : '') + '" data-row="' + esc(key) + '">' + cat + en + ops + si + '</div>';
   const number = i + 1;
   return '<div class="prow' + (done ? ' done' : '') + '" data-row="' + esc(key) + '"><span class="num">' + (number < 10 ? '0' + number : number) + '</span>'
@@ -122,8 +123,9 @@ function showChips(cats, c) {
 function renderLearn() {
   const cats = $('lcats');
   if (!cats) return;
+  const reviewing = ask('reviewing') === true;
   document.querySelectorAll('#learn [data-mode]').forEach(button => {
-    const on = button.getAttribute('data-mode') === LS.mode;
+    const on = !reviewing && button.getAttribute('data-mode') === LS.mode;
     button.classList.toggle('on', on);
     button.setAttribute('aria-selected', String(on));
   });
@@ -215,7 +217,10 @@ function ltoggle(btn) {
   lfresh();
   const on = !LDONE[key];
   lmark(key, on);
-  if (on) burst(btn);
+  if (on) {
+    burst(btn);
+    ask('enterReview', key);
+  }
   const row = btn.closest('[data-row]');
   if (row) row.classList.toggle('done', on);
   btn.classList.toggle('on', on);
@@ -338,6 +343,7 @@ function lanswer(btn) {
   if (!(position >= 0 && position < question.opts.length)) return;
   quiz.picked = position;
   const right = question.opts[position] === question.item;
+  ask('enterReview', lkey(quiz.m, quiz.c, question.i));
   $('lbody').querySelectorAll('[data-qa]').forEach((option, index) => {
     option.disabled = true;
     if (question.opts[index] === question.item) option.classList.add('ok');
@@ -479,3 +485,14 @@ onStored('learned', () => {
 onLang(redrawLearn);
 onLang(redrawWod);
 onLeave('learn', () => { if (LPLAY) stopPlay(); });
+
+// For the spaced review, which keeps items by key and draws its own panel in this view: an
+// item by its key (null when the content has no such item), and the trainer stepping aside.
+offer('learnItem', key => {
+  const part = String(key).split(':');
+  const c = LBYID[part[1]], i = Number(part[2]);
+  const x = part.length === 3 && c && (part[0] === 'w' || part[0] === 'p') && String(i) === part[2] ? litems(c, part[0])[i] : null;
+  return x ? { m: part[0], en: x[0], si: x[1], topic: c.en, topicSi: c.si } : null;
+});
+offer('learnAside', stopPlay);
+offer('learnRate', () => LS.rate);

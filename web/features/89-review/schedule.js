@@ -160,3 +160,17 @@ export function untilText(then, now, lang) {
   const years = Math.round(days / 365);
   return si ? 'අවුරුදු ' + years : years + (years === 1 ? ' year' : ' years');
 }
+
+// What the counts show at time now: due, today's queue length; waiting, new items held back by
+// today's limit; next, when the soonest item already seen comes back (ms, null when none has
+// been answered yet).
+export function reviewCounts(review, now) {
+  let fresh = 0, next = null;
+  for (const key of Object.keys(review.items)) {
+    const e = review.items[key];
+    if (e.state === State.New) fresh++;
+    else if (next === null || e.due < next) next = e.due;
+  }
+  const due = dueToday(review, now).length;
+  return { due, waiting: fresh - Math.min(fresh, newLeft(review, now)), next };
+}
