@@ -8,7 +8,7 @@ import { lang, onLang, setLang, tr } from '../../scripts/i18n.js';
 import { applyStoredTheme } from '../../scripts/theme.js';
 import { readColors } from '../../scripts/look.js';
 import { toast } from '../../scripts/toast.js';
-import { BACKUP_PROBLEMS, PREFIX, backupText, readBackup } from '../89-review/backup.js';
+import { BACKUP_PROBLEMS, PREFIX, backupText, readBackup } from './backup.js';
 import { MAX_FILE_BYTES, TOO_BIG, backupName, describe, restoreChanges } from './changes.js';
 
 const MODAL = $('progModal');
