@@ -92,7 +92,7 @@ function render() {
   BAR.hidden = step === 'idle';
   if (step === 'idle') return;
   const recording = step === 'recording' || step === 'asking' || step === 'stopping';
-  BAR.classList.toggle('live', step === 'recording');
+  BAR.classList.toggle('rec-on', step === 'recording');
   $('recText').textContent = take.text;
   $('recState').textContent = stepText();
   $('recTime').textContent = recording ? timerText(take.length) : clockText(take.length);
