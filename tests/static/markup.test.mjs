@@ -34,6 +34,8 @@ const KEYS = {
   chat: ['bot_sub', 'q_fix', 'q_phrase', 'q_ielts', 'q_next', 'bot_more', 'bot_gem'],
   iosSheet: ['ios_h', 'ios_1', 'ios_2', 'ios_3', 'ios_ok'],
   mascot: ['fly_hide', 'fly_show'],
+  record: ['rec_h', 'rec_stop', 'rec_again', 'rec_new', 'rec_close'],
+  progress: ['pg_h', 'pg_p', 'pg_save', 'pg_pick', 'pg_yes', 'pg_no', 'pg_close', 'pg_open'],
 };
 const SEVERAL = {
   // both navigations; About and My courses also use theirs as the view's eyebrow
@@ -42,6 +44,7 @@ const SEVERAL = {
   btn_choose: 2, btn_wa: 2, // hero or call to action, and the About view's closing buttons
   ln_voc: 2, ln_phr: 2, // home learning cards and the Learn view's mode tabs
   c_exp: 3, copy: 2, ga_mine: 3, ob_p: 2,
+  pg_open: 3, // the Learn view and both checklists
 };
 const EXPECTED = Object.fromEntries(Object.values(KEYS).flat().map(k => [k, SEVERAL[k] || 1]));
 
