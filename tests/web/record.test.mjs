@@ -77,7 +77,8 @@ test('a take: recorded as long as the learner speaks, the model first, then the 
   assert.equal(await page.getAttribute(REC, 'aria-pressed'), 'true');
   // The meter follows the stand-in microphone's tone.
   await poll(page, () => /scaleX\(0\.[0-9]*[1-9]|scaleX\(1/.test(document.getElementById('recLevel').style.transform));
-  await until(page, () => document.getElementById('recTime').textContent.startsWith('0:02'));
+  // Two seconds or more (a busy machine's timer may step past 0:02).
+  await until(page, () => /^0:(0[2-9]|1\d)/.test(document.getElementById('recTime').textContent));
   await page.click(REC);
   // Stopped: the microphone is released, the model is spoken and nothing plays yet.
   await poll(page, text => window.__speech.current === text, MODEL);

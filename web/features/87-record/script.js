@@ -82,12 +82,12 @@ function stepText() {
 
 // The bar and the phrases' buttons as the step stands.
 function render() {
+  if (!BAR) return;
   document.querySelectorAll('[data-record]').forEach(btn => {
     const on = step === 'recording' && !!take && btn.getAttribute('data-record') === take.text && !BAR.contains(btn);
     btn.classList.toggle('on', on);
     if (!BAR.contains(btn)) btn.setAttribute('aria-pressed', String(on));
   });
-  if (!BAR) return;
   const focusWasIn = BAR.contains(document.activeElement);
   BAR.hidden = step === 'idle';
   if (step === 'idle') return;
@@ -174,14 +174,22 @@ function stopRecording() {
   if (!t || step !== 'recording') return;
   t.length = Math.min(TAKE_LIMIT, Date.now() - t.started);
   step = nextStep(step, 'press');
+  try {
+    t.recorder.stop();
+  } catch (e) {
+    fail('busy');
+    return;
+  }
   micOff(t);
   render();
-  try { t.recorder.stop(); } catch (e) { fail('busy'); }
 }
 
 // The recorder has handed over all its sound: the model first, then the recording.
 function heardAll(t) {
   if (take !== t) return;
+  // (Also when the microphone went away while recording: the take plays what it has.)
+  if (step === 'recording') t.length = Math.min(TAKE_LIMIT, Date.now() - t.started);
+  micOff(t);
   const blob = new Blob(t.chunks, { type: t.recorder.mimeType || 'audio/webm' });
   t.chunks = [];
   if (!blob.size) {

@@ -72,11 +72,15 @@ function showProblem(pair) {
   problemShown = pair;
 }
 
+// The file's date in the learner's own clock: a long English date, or figures for Sinhala
+// (browsers without Sinhala month names would otherwise show English ones).
 function dateText(ms) {
+  const d = new Date(ms), two = n => String(n).padStart(2, '0');
+  if (lang === 'si') return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' + two(d.getHours()) + ':' + two(d.getMinutes());
   try {
-    return new Intl.DateTimeFormat(lang === 'si' ? 'si-LK' : 'en-GB', { dateStyle: 'long', timeStyle: 'short' }).format(new Date(ms));
+    return new Intl.DateTimeFormat('en-GB', { dateStyle: 'long', timeStyle: 'short' }).format(d);
   } catch (e) {
-    return new Date(ms).toISOString().slice(0, 16).replace('T', ' ');
+    return d.toISOString().slice(0, 16).replace('T', ' ');
   }
 }
 
