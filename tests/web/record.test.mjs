@@ -196,7 +196,8 @@ test('axe finds nothing while recording and after, in both themes and languages'
       await page.click(REC);
       await until(page, () => document.getElementById('recBar').classList.contains('rec-on'));
       assert.deepEqual(await axeViolations(page), [], label + ' recording');
-      await page.click('#recStop');
+      // Stopped by the press, or by the 15 s limit if the axe run took that long.
+      await page.evaluate(() => { const stop = document.getElementById('recStop'); if (!stop.hidden && !stop.disabled) stop.click(); });
       await poll(page, () => window.__speech.current !== null);
       await page.evaluate(() => window.__speech.end());
       await until(page, () => !document.getElementById('recAgain').hidden);
