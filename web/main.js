@@ -22,8 +22,10 @@ import './features/60-chat/script.js';
 import './features/72-about/script.js';
 import './features/80-wizard/script.js';
 import './features/84-mascot/script.js';
+import './features/87-record/script.js';
 import './features/88-learn/script.js';
 import './features/89-review/script.js';
+import './features/90-progress/script.js';
 import './features/92-app/script.js';
 
 // Start: the stored language, then the view the address names, drawn for the first time (the

@@ -35,6 +35,8 @@ const KEYS = {
   iosSheet: ['ios_h', 'ios_1', 'ios_2', 'ios_3', 'ios_ok'],
   mascot: ['fly_hide', 'fly_show'],
   review: ['rv_tab', 'rv_eye', 'rv_h', 'rv_new', 'rv_go'],
+  record: ['rec_h', 'rec_stop', 'rec_again', 'rec_new', 'rec_close'],
+  progress: ['pg_h', 'pg_p', 'pg_save', 'pg_pick', 'pg_yes', 'pg_no', 'pg_close', 'pg_open'],
 };
 const SEVERAL = {
   // both navigations; About and My courses also use theirs as the view's eyebrow
@@ -44,6 +46,7 @@ const SEVERAL = {
   ln_voc: 2, ln_phr: 2, // home learning cards and the Learn view's mode tabs
   c_exp: 3, copy: 2, ga_mine: 3, ob_p: 2,
   rv_eye: 2, // the Review tab's panel and Home's review card
+  pg_open: 3, // the Learn view and both checklists
 };
 const EXPECTED = Object.fromEntries(Object.values(KEYS).flat().map(k => [k, SEVERAL[k] || 1]));
 

@@ -8,7 +8,7 @@ import {
 } from '../../web/features/89-review/schedule.js';
 import { endOfSlDay, slDay } from '../../web/scripts/sri-lanka-time.js';
 import { afterLesson, afterReview, currentStreak, emptyStreak, readStreak } from '../../web/features/89-review/streak.js';
-import { backupText, readBackup } from '../../web/features/89-review/backup.js';
+import { backupText, readBackup } from '../../web/features/90-progress/backup.js';
 
 const HOUR = 3600000, DAY = 24 * HOUR;
 // 09:00 in Sri Lanka on 2 March 2026.

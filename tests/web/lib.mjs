@@ -12,11 +12,15 @@ const FLAGS = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
+// Chromium's stand-in microphone (a steady tone) and an automatic yes to the page's request for it.
+const FAKE_MICROPHONE = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
+
 // Starts a browser (Playwright gives it a fresh profile). Returns { browser, close }.
-export async function launch() {
+//   microphone  true: the browser has the stand-in microphone and grants it when asked
+export async function launch({ microphone = false } = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: FLAGS,
+    args: microphone ? [...FLAGS, ...FAKE_MICROPHONE] : FLAGS,
   });
   return {
     browser,

@@ -4,10 +4,14 @@
 import { $, st } from './config.js';
 import { readColors, schemeLight } from './look.js';
 
-(function restoreTheme() {
+// The stored theme on the root (none stored: the system's). Run at load, and after the stored
+// theme was replaced (a restored progress file; the caller reads the colours again).
+export function applyStoredTheme() {
   const t = st('theme');
   if (t !== null && t !== undefined) document.documentElement.setAttribute('data-theme', String(t));
-})();
+  else document.documentElement.removeAttribute('data-theme');
+}
+applyStoredTheme();
 
 // The theme in effect: the explicit choice, else what the system asks for.
 function themeNow() {

@@ -2,7 +2,7 @@
 // spoken by its play button, and a three-question quiz that ticks onboarding item 1.
 
 import { $, esc } from '../../scripts/config.js';
-import { tr } from '../../scripts/i18n.js';
+import { onLang, tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
 import { burst } from '../../scripts/look.js';
 import { drawWhenSeen } from '../../scripts/router.js';
@@ -53,8 +53,9 @@ function renderPhrases() {
     const html = row[0].replace(/<u data-f="([nc])">___<\/u>/g, (slot, field) => '<u data-f="' + field + '">' + shown[field] + '</u>');
     const spoken = row[2].replace(/\{([nc])\}/g, (slot, field) => said[field]);
     return '<div class="ph"><div><p class="en">' + html + '</p><p class="si" lang="si">' + esc(row[1]) + '</p></div>'
-      + '<button type="button" class="play" data-say="' + esc(spoken) + '" aria-label="' + esc('Play: ' + spoken) + '">'
-      + IC_PLAY + '</button></div>';
+      + '<div class="ph-ops"><button type="button" class="play" data-say="' + esc(spoken) + '" aria-label="' + esc('Play: ' + spoken) + '">'
+      + IC_PLAY + '</button><button type="button" class="btn-rec" data-record="' + esc(spoken) + '" aria-label="'
+      + esc(tr('Record: ', 'පටිගත කරන්න: ') + spoken) + '"></button></div></div>';
   }).join('');
 }
 
@@ -105,3 +106,5 @@ drawWhenSeen(['lesson'], () => {
   buildLessonQuiz();
   renderPhrases();
 });
+// The phrases' button labels follow the language once drawn.
+onLang(() => { if ($('phrases') && $('phrases').children.length) renderPhrases(); });

@@ -1,0 +1,164 @@
+// Save and restore progress: saved in one browser context, restored into a fresh one, every
+// stored value comes back and the views redraw; four bad files each say why and change nothing;
+// the dialog keeps the focus, closes on Escape and gives the focus back; axe in both themes and
+// languages.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { launch, openPage, axeViolations } from './lib.mjs';
+
+let b;
+before(async () => { b = await launch(); });
+after(() => b.close());
+
+// A learner's progress: marks, review state, streak, both checklists, wizard answers, their
+// language and theme.
+const PROGRESS = {
+  vel_lang: '"si"',
+  vel_theme: '"light"',
+  vel_learned: '{"w:medicine:0":1,"p:medicine:0":1,"p:medicine:3":1}',
+  vel_review: '{"v":1,"items":{"w:medicine:0":{"due":1772500000000,"stability":3.2}}}',
+  vel_streak: '{"current":4,"best":9,"last":20514}',
+  vel_ob: '[true,true,null,true]',
+  vel_lms: '[true,false,true]',
+  vel_wiz2: '{"step":2,"course":"PTE","v":{"goal":"study"}}',
+  vel_learnState: '{"mode":"p","grp":"fields","cat":"medicine","rate":0.62}',
+};
+
+const storedAll = page => page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
+  .filter(k => k.startsWith('vel_')).sort().map(k => [k, localStorage.getItem(k)])));
+
+const dialog = page => page.evaluate(() => {
+  const $ = id => document.getElementById(id);
+  return {
+    open: !$('progModal').hidden,
+    list: [...document.querySelectorAll('#progOut li')].map(li => li.textContent),
+    bad: document.querySelector('#progOut .prog-bad') ? document.querySelector('#progOut .prog-bad').textContent : null,
+    confirm: !$('progConfirm').hidden,
+  };
+});
+
+// Chooses a file in the dialog as the learner does (the button opens the chooser) and waits
+// for the dialog's answer.
+async function choose(page, name, text) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#progPick')]);
+  await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
+  await page.waitForFunction(() => document.getElementById('progOut').children.length > 0);
+}
+
+async function saveFrom(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#progSave')]);
+  return { name: download.suggestedFilename(), text: await readFile(await download.path(), 'utf8') };
+}
+
+test('saved in one profile, restored into a fresh one: everything is back and the page redraws', async () => {
+  const A = await openPage(b.browser, { hash: '#lms', storage: PROGRESS, acceptDownloads: true });
+  await A.page.click('#lms [data-progress]');
+  assert.equal(await A.page.evaluate(() => document.activeElement.id), 'progSave');
+  const file = await saveFrom(A.page);
+  assert.match(file.name, /^velorin-progress-\d{4}-\d{2}-\d{2}\.json$/);
+  const doc = JSON.parse(file.text);
+  assert.deepEqual([doc.format, doc.version, Number.isFinite(Date.parse(doc.saved))], ['velorin-progress', 1, true]);
+  const saved = await storedAll(A.page);
+  assert.deepEqual(Object.fromEntries(Object.entries(doc.values).map(([k, v]) => [k, JSON.stringify(v)])), saved);
+  assert.deepEqual(A.errors, []);
+  await A.context.close();
+
+  const B = await openPage(b.browser, { hash: '#lms', lang: 'en', colorScheme: 'dark' });
+  const fresh = await storedAll(B.page);
+  assert.equal(await B.page.textContent('#lmt'), '0/6');
+  await B.page.click('#lms [data-progress]');
+  await choose(B.page, file.name, file.text);
+  const d = await dialog(B.page);
+  assert.equal(d.confirm, true);
+  assert.ok(d.list.includes('Words and phrases marked learned: 3'), d.list.join(' | '));
+  assert.ok(d.list.includes('Language: සිංහල'));
+  assert.ok(d.list.includes('Review schedule') && d.list.includes('Daily streak') && d.list.includes('Course finder answers'));
+  assert.deepEqual(await storedAll(B.page), fresh, 'nothing written before the learner confirms');
+  await B.page.click('#progYes');
+  assert.deepEqual(await storedAll(B.page), saved);
+  // Redrawn without a reload: the checklist, the language, the theme; the focus is back on the opener.
+  assert.equal((await dialog(B.page)).open, false);
+  assert.equal(await B.page.textContent('#lmt'), '2/6');
+  assert.equal(await B.page.getAttribute('html', 'lang'), 'si');
+  assert.equal(await B.page.getAttribute('html', 'data-theme'), 'light');
+  assert.equal(await B.page.evaluate(() => document.activeElement.hasAttribute('data-progress')), true);
+  await B.page.evaluate(() => { location.hash = '#learn'; });
+  // (The trainer's topic and speed are restored for the next start; this page keeps its own.)
+  await B.page.waitForSelector('#lbody .wcard');
+  assert.equal(await B.page.locator('#lbody .wcard.done').count(), 1);
+  assert.deepEqual(B.errors, []);
+  await B.context.close();
+});
+
+test('four bad files: each says why in the page\'s language and changes nothing', async () => {
+  const good = JSON.stringify({ format: 'velorin-progress', version: 1, saved: '2026-03-02T03:30:00.000Z',
+    values: Object.fromEntries(Object.entries(PROGRESS).map(([k, v]) => [k, JSON.parse(v)])) }, null, 1);
+  const files = [
+    ['notes.txt', 'Lesson notes: hello, goodbye', 'This file is not a progress file (it is not readable as one). Nothing was changed.'],
+    ['other.json', JSON.stringify({ format: 'another-app', version: 1, values: { vel_lang: 'en' } }), 'This file is not a Velorin progress file. Nothing was changed.'],
+    ['cut.json', good.slice(0, Math.floor(good.length * 0.6)), 'This progress file is incomplete or damaged. Nothing was changed.'],
+    ['newer.json', good.replace('"version": 1', '"version": 2'),
+      'This progress file comes from a newer version of Velorin. Update the app, then try again. Nothing was changed.'],
+  ];
+  const mine = { vel_lang: '"en"', vel_learned: '{"w:medicine:1":1}', vel_ob: '[true]' };
+  const { page, context, errors } = await openPage(b.browser, { hash: '#start', storage: mine });
+  const before = await storedAll(page);
+  await page.click('#start [data-progress]');
+  for (const [name, text, why] of files) {
+    await page.evaluate(() => { document.getElementById('progOut').textContent = ''; });
+    await choose(page, name, text);
+    const d = await dialog(page);
+    assert.deepEqual([d.bad, d.confirm, d.list], [why, false, []], name);
+    assert.deepEqual(await storedAll(page), before, name);
+  }
+  // The message follows a language switch made with the dialog open.
+  await page.evaluate(() => document.querySelector('header [data-lang="si"]').click());
+  assert.equal((await dialog(page)).bad,
+    'මෙම ප්‍රගති ගොනුව හැදුවේ Velorin හි වඩා අලුත් සංස්කරණයකින්. ඇප් එක යාවත්කාලීන කර නැවත උත්සාහ කරන්න. කිසිවක් වෙනස් කළේ නැහැ.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the dialog: focus inside, Tab wraps, Escape and "Keep" change nothing, the focus goes back', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#learn', lang: 'en' });
+  const before = await storedAll(page);
+  await page.focus('#learn [data-progress]');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'progSave');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'progClose');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'progSave');
+  // A good file, refused with "Keep": nothing written.
+  const text = JSON.stringify({ format: 'velorin-progress', version: 1, saved: new Date().toISOString(), values: { vel_lang: 'en', vel_ob: [true, true] } });
+  await choose(page, 'p.json', text);
+  assert.deepEqual((await dialog(page)).list, ['Getting-ready steps: 2']);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'progYes');
+  await page.click('#progNo');
+  assert.deepEqual(await storedAll(page), before);
+  await page.keyboard.press('Escape');
+  assert.equal((await dialog(page)).open, false);
+  assert.equal(await page.evaluate(() => document.activeElement.hasAttribute('data-progress')), true);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('axe finds nothing in the dialog, with a preview and with a bad file, in both themes and languages', async () => {
+  const text = JSON.stringify({ format: 'velorin-progress', version: 1, saved: new Date().toISOString(),
+    values: Object.fromEntries(Object.entries(PROGRESS).filter(([k]) => k !== 'vel_lang' && k !== 'vel_theme').map(([k, v]) => [k, JSON.parse(v)])) });
+  for (const theme of ['dark', 'light']) {
+    for (const lang of ['en', 'si']) {
+      const label = theme + ' ' + lang;
+      const { page, context, errors } = await openPage(b.browser, { hash: '#lms', lang, storage: { vel_theme: JSON.stringify(theme) } });
+      await page.click('#lms [data-progress]');
+      await choose(page, 'p.json', text);
+      assert.deepEqual(await axeViolations(page), [], label + ' preview');
+      await page.evaluate(() => { document.getElementById('progOut').textContent = ''; });
+      await choose(page, 'x.json', '{');
+      assert.deepEqual(await axeViolations(page), [], label + ' bad file');
+      assert.deepEqual(errors, [], label);
+      await context.close();
+    }
+  }
+});

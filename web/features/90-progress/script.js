@@ -1,0 +1,242 @@
+// Save and restore progress: the dialog that downloads every stored value of the page as one
+// file and reads such a file back. A chosen file is checked whole before anything is written;
+// a good one shows what it would change and is written only when the learner confirms, a bad
+// one says why and changes nothing. Any element with data-progress opens the dialog.
+
+import { $, esc, storedChanged } from '../../scripts/config.js';
+import { lang, onLang, setLang, tr } from '../../scripts/i18n.js';
+import { applyStoredTheme } from '../../scripts/theme.js';
+import { readColors } from '../../scripts/look.js';
+import { toast } from '../../scripts/toast.js';
+import { BACKUP_PROBLEMS, PREFIX, backupText, readBackup } from './backup.js';
+import { MAX_FILE_BYTES, TOO_BIG, backupName, describe, restoreChanges } from './changes.js';
+
+const MODAL = $('progModal');
+
+// Every stored value of the page, by its full key, as the stored JSON texts. Storage that
+// cannot be read reads as empty.
+function storedNow() {
+  const out = {};
+  try {
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i);
+      if (key && key.startsWith(PREFIX)) out[key] = localStorage.getItem(key);
+    }
+  } catch (e) { /* storage disabled */ }
+  return out;
+}
+
+// The file chosen last, checked and waiting for the learner's yes: its values and the changes.
+let pending = null;
+// The problem shown last, told again in a new language.
+let problemShown = null;
+
+// ---- The dialog: opened by a button, focus inside while open, Escape closes, focus goes back.
+
+let opener = null;
+
+function focusables() {
+  return Array.from(MODAL.querySelectorAll('button, [href], input:not([type="file"]), select, textarea'))
+    .filter(el => !el.hidden && !el.disabled && !el.closest('[hidden]'));
+}
+
+function openDialog(from) {
+  if (!MODAL) return;
+  opener = from || document.activeElement;
+  showResult('', false);
+  MODAL.hidden = false;
+  $('progSave').focus();
+}
+
+function closeDialog() {
+  if (!MODAL || MODAL.hidden) return;
+  MODAL.hidden = true;
+  pending = null;
+  const back = opener;
+  opener = null;
+  if (back && back.isConnected && typeof back.focus === 'function') back.focus();
+}
+
+// What the result area shows: markup (built with esc) and whether the confirm buttons are there.
+function showResult(html, confirm) {
+  problemShown = null;
+  $('progOut').innerHTML = html;
+  $('progConfirm').hidden = !confirm;
+  if (!confirm) pending = null;
+}
+
+function problemText(pair) { return tr(pair[0], pair[1]); }
+
+function showProblem(pair) {
+  showResult('<p class="prog-bad" role="alert">' + esc(problemText(pair)) + '</p>', false);
+  problemShown = pair;
+}
+
+// The file's date in the learner's own clock: a long English date, or figures for Sinhala
+// (browsers without Sinhala month names would otherwise show English ones).
+function dateText(ms) {
+  const d = new Date(ms), two = n => String(n).padStart(2, '0');
+  if (lang === 'si') return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' + two(d.getHours()) + ':' + two(d.getMinutes());
+  try {
+    return new Intl.DateTimeFormat('en-GB', { dateStyle: 'long', timeStyle: 'short' }).format(d);
+  } catch (e) {
+    return d.toISOString().slice(0, 16).replace('T', ' ');
+  }
+}
+
+function changeText(c, values, current) {
+  const line = describe(c.key, c.change === 'clear' ? current[c.key] : values[c.key], lang);
+  if (c.change === 'clear') return line + ' ' + tr('(removed: not in the file)', '(ඉවත් වේ: ගොනුවේ නැත)');
+  return line;
+}
+
+// A checked file: what it would change, and the question; or that it changes nothing.
+function showPreview() {
+  const { values, saved, changes, current } = pending;
+  const head = '<p class="prog-saved">' + esc(tr('Progress saved on ', 'ප්‍රගතිය සුරැකුණු දිනය: ') + dateText(saved)) + '</p>';
+  if (!changes.length) {
+    showResult(head + '<p>' + esc(tr('This file holds exactly the progress you have now. There is nothing to restore.',
+      'මෙම ගොනුවේ ඇත්තේ ඔබට දැන් ඇති ප්‍රගතියමයි. නැවත ලබා ගැනීමට කිසිවක් නැහැ.')) + '</p>', false);
+    return;
+  }
+  showResult(head + '<p class="prog-q" id="progQ">' + esc(tr('Restoring replaces these on this device:', 'නැවත ලබා ගැනීමෙන් මෙම උපාංගයේ මේවා ප්‍රතිස්ථාපනය වේ:')) + '</p>'
+    + '<ul class="prog-list" aria-labelledby="progQ">' + changes.map(c => '<li class="' + esc(c.change) + '">' + esc(changeText(c, values, current)) + '</li>').join('') + '</ul>', true);
+}
+
+async function readChosen(file) {
+  pending = null;
+  if (!file) return;
+  if (file.size > MAX_FILE_BYTES) {
+    showProblem(TOO_BIG);
+    return;
+  }
+  let text;
+  try {
+    text = await file.text();
+  } catch (e) {
+    showProblem(BACKUP_PROBLEMS.notJson);
+    return;
+  }
+  const read = readBackup(text);
+  if (!read.ok) {
+    showProblem(BACKUP_PROBLEMS[read.problem]);
+    return;
+  }
+  const current = storedNow();
+  pending = { values: read.values, saved: read.saved, current, changes: restoreChanges(current, read.values) };
+  showPreview();
+  if (!$('progConfirm').hidden) $('progYes').focus();
+}
+
+// Writes the checked values over the page's stored ones (keys not in the file are removed). All
+// or nothing: a write that fails (storage full or disabled) puts every value back as it was.
+// Storage is written here key by key, as the file holds the stored texts themselves.
+function writeAll(values) {
+  const before = storedNow();
+  try {
+    Object.keys(before).forEach(key => { if (!(key in values)) localStorage.removeItem(key); });
+    Object.keys(values).forEach(key => localStorage.setItem(key, values[key]));
+    return true;
+  } catch (e) {
+    try {
+      Object.keys(storedNow()).forEach(key => localStorage.removeItem(key));
+      Object.keys(before).forEach(key => localStorage.setItem(key, before[key]));
+    } catch (again) { /* storage is gone altogether */ }
+    return false;
+  }
+}
+
+function restore() {
+  if (!pending) return;
+  const { values, changes } = pending;
+  if (!writeAll(values)) {
+    showProblem(['Your progress could not be written on this device (its storage is full or switched off). Nothing was changed.',
+      'මෙම උපාංගයේ ඔබේ ප්‍රගතිය ලියන්න බැරි වුණා (ගබඩාව පිරී හෝ අක්‍රිය කර ඇත). කිසිවක් වෙනස් කළේ නැහැ.']);
+    return;
+  }
+  pending = null;
+  const keys = changes.map(c => c.key.slice(PREFIX.length));
+  // The language and the theme first: the redraws that follow are then in the restored language.
+  if (keys.includes('lang')) {
+    let stored = null;
+    try { stored = JSON.parse(localStorage.getItem('vel_lang')); } catch (e) { /* none */ }
+    setLang(stored === 'si' ? 'si' : 'en');
+  }
+  if (keys.includes('theme')) {
+    applyStoredTheme();
+    readColors();
+  }
+  keys.forEach(key => storedChanged(key));
+  closeDialog();
+  toast(tr('Your progress is restored.', 'ඔබේ ප්‍රගතිය නැවත ලබා ගත්තා.'));
+}
+
+function save() {
+  const now = Date.now();
+  const url = URL.createObjectURL(new Blob([backupText(storedNow(), now)], { type: 'application/json' }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = backupName(now);
+  a.hidden = true;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  // The download has its own copy once it has started.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  showResult('<p class="prog-ok">' + esc(tr('Saved as ', 'සුරැකුණේ මෙම නමින්: ') + a.download + '. '
+    + tr('Keep the file; restore it on your other device with "Restore from a file".',
+      'ගොනුව තබා ගන්න; ඔබේ අනෙක් උපාංගයේ "ගොනුවකින් නැවත ලබා ගන්න" මගින් එය නැවත ලබා ගන්න.')) + '</p>', false);
+}
+
+document.addEventListener('click', e => {
+  const target = e.target instanceof Element ? e.target : null;
+  if (!target) return;
+  const open = target.closest('[data-progress]');
+  if (open) {
+    openDialog(open);
+    return;
+  }
+  if (!MODAL || MODAL.hidden || !MODAL.contains(target)) return;
+  if (target === MODAL || target.closest('#progClose')) closeDialog();
+  else if (target.closest('#progSave')) save();
+  else if (target.closest('#progPick')) $('progFile').click();
+  else if (target.closest('#progYes')) restore();
+  else if (target.closest('#progNo')) {
+    showResult('<p>' + esc(tr('Nothing was changed.', 'කිසිවක් වෙනස් කළේ නැහැ.')) + '</p>', false);
+    $('progPick').focus();
+  }
+});
+
+if (MODAL) {
+  $('progFile').addEventListener('change', () => {
+    const input = $('progFile');
+    const file = input.files && input.files[0];
+    // Cleared, so that choosing the same file again is a change too.
+    readChosen(file).finally(() => { input.value = ''; });
+  });
+  MODAL.addEventListener('keydown', e => {
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      closeDialog();
+    } else if (e.key === 'Tab') {
+      // Focus stays in the dialog: Tab from the last control goes to the first, and back.
+      const list = focusables();
+      if (!list.length) return;
+      const first = list[0], last = list[list.length - 1];
+      if (e.shiftKey && document.activeElement === first) {
+        e.preventDefault();
+        last.focus();
+      } else if (!e.shiftKey && document.activeElement === last) {
+        e.preventDefault();
+        first.focus();
+      }
+    }
+  });
+}
+
+// A preview or a problem on screen follows a language switch.
+onLang(() => {
+  if (!MODAL || MODAL.hidden) return;
+  if (pending) showPreview();
+  else if (problemShown) showProblem(problemShown);
+});
