@@ -221,11 +221,16 @@ const SCENES = [
 
 // Every scene at one size: what the mascot met, as "scene at scroll: clash" lines.
 async function walk(page) {
+  // The backdrop and the wave are left unpainted: they decide nothing here, and repainting them
+  // (and the glass over them) in every frame is most of what this walk's frames cost.
+  await page.addStyleTag({ content: '#stage, #wave { visibility: hidden }' });
   const found = [];
   for (const [name, reach] of SCENES) {
     await reach(page);
-    // Along its way at the top, half way down and at the bottom.
-    for (const f of [0, 0.5, 1]) {
+    // Along its way at the top, half way down and at the bottom; once where the view does not
+    // scroll.
+    const room = await page.evaluate(() => document.documentElement.scrollHeight - innerHeight);
+    for (const f of room > 1 ? [0, 0.5, 1] : [0]) {
       await scrollTo(page, f);
       // About a second of its eased flight: it has come to where it flies at this scroll, not
       // still on its way from the last scene.
@@ -256,7 +261,7 @@ for (const [width, height] of SIZES) {
 
 test('under reduced motion it rests, upright and still, clear of text and controls, at the three sizes', async () => {
   for (const [width, height] of SIZES) {
-    const { page, context } = await open({ motion: false, viewport: { width, height }, init: [[sparkRecorder]] });
+    const { page, context, errors } = await open({ motion: false, viewport: { width, height }, init: [[sparkRecorder]] });
     for (const v of ['home', 'learn', 'apply', 'lms']) {
       await goTo(page, v);
       for (const f of [0, 0.4, 1]) {
@@ -273,6 +278,7 @@ test('under reduced motion it rests, upright and still, clear of text and contro
     assert.deepEqual((await page.evaluate(() => window.__sparks)).flat(), []);
     assert.equal(await page.evaluate(() => document.getAnimations().filter(a =>
       a.timeline === document.timeline && a.playState === 'running').length), 0);
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });
@@ -316,7 +322,7 @@ test('stages follow the view and the scroll, with their captions in English and 
 });
 
 test('a stage change pops; confetti only once the box is on screen; none under reduced motion', async () => {
-  const { page, context } = await open({ hash: '#lms', init: [[burstCounter]] });
+  const { page, context, errors } = await open({ hash: '#lms', init: [[burstCounter]] });
   // Coming in from the left edge: a change pops without confetti.
   await page.evaluate(() => { window.__bursts = 0; });
   await goTo(page, 'home');
@@ -333,6 +339,7 @@ test('a stage change pops; confetti only once the box is on screen; none under r
   s = await shown(page);
   assert.deepEqual([s.groups, s.pop], [[3], [true, true]]);
   assert.ok(s.bursts > 0);
+  assert.deepEqual(errors, []);
   await context.close();
 
   const still = await open({ motion: false, init: [[burstCounter]] });
@@ -344,12 +351,13 @@ test('a stage change pops; confetti only once the box is on screen; none under r
   await frames(still.page, 2);
   s = await shown(still.page);
   assert.deepEqual([s.groups, s.pop, s.bursts], [[3], [false, false], 0]);
+  assert.deepEqual(still.errors, []);
   await still.context.close();
 });
 
 test('the trail stays bounded: at most 26 sparks, fading, near the mascot and in the window', async () => {
   // Every draw of chance succeeds, so a spark would be added on every moving frame.
-  const { page, context } = await open({ colorScheme: 'dark', init: [[sparkRecorder], [() => { Math.random = () => 0.25; }]] });
+  const { page, context, errors } = await open({ colorScheme: 'dark', init: [[sparkRecorder], [() => { Math.random = () => 0.25; }]] });
   await goTo(page, 'learn');
   await frames(page, 35);
   const all = await page.evaluate(() => window.__sparks);
@@ -368,6 +376,7 @@ test('the trail stays bounded: at most 26 sparks, fading, near the mascot and in
   // Each spark shrinks and fades from one frame to the next until it is gone.
   const last = all.slice(-30).map(f => f.map(sp => sp.r));
   assert.ok(last.some(f => f.length > 0));
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -405,11 +414,12 @@ test('the switch hides the mascot, remembered over a reload, and brings it back;
     dispatchEvent(new StorageEvent('storage', { key: 'vel_mascot', newValue: '"hidden"' }));
   });
   assert.equal(await other.page.$eval('#fly', el => el.hidden), true);
+  assert.deepEqual(other.errors, []);
   await other.context.close();
 });
 
 test('the drawing: its parts and loops, out of reach of the pointer, assistive technology and print', async () => {
-  const { page, context } = await open({ colorScheme: 'light' });
+  const { page, context, errors } = await open({ colorScheme: 'light' });
   const d = await page.evaluate(() => {
     const fly = document.getElementById('fly');
     const cs = el => getComputedStyle(el);
@@ -446,5 +456,6 @@ test('the drawing: its parts and loops, out of reach of the pointer, assistive t
   assert.deepEqual(d.cap, ['rgb(14, 23, 48)', 'rgb(245, 246, 251)']);
   await page.emulateMedia({ media: 'print' });
   assert.deepEqual(await page.evaluate(() => ['fly', 'flyBtn'].map(id => getComputedStyle(document.getElementById(id)).display)), ['none', 'none']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
