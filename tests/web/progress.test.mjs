@@ -84,11 +84,27 @@ test('saved in one profile, restored into a fresh one: everything is back and th
   assert.equal(await B.page.getAttribute('html', 'data-theme'), 'light');
   assert.equal(await B.page.evaluate(() => document.activeElement.hasAttribute('data-progress')), true);
   await B.page.evaluate(() => { location.hash = '#learn'; });
-  // (The trainer's topic and speed are restored for the next start; this page keeps its own.)
-  await B.page.waitForSelector('#lbody .wcard');
-  assert.equal(await B.page.locator('#lbody .wcard.done').count(), 1);
+  // The trainer opens on the restored mode and topic (phrases of medicine), with their marks.
+  await B.page.waitForSelector('#lbody .prow');
+  assert.deepEqual(await B.page.$$eval('#lbody .prow.done', rows => rows.map(r => r.dataset.row)), ['p:medicine:0', 'p:medicine:3']);
   assert.deepEqual(B.errors, []);
   await B.context.close();
+});
+
+test('a restored file without marks takes away the marks on show, and the next mark does not bring them back', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: {
+    vel_lang: '"en"', vel_learned: '{"w:medicine:0":1,"w:medicine:1":1}', vel_learnState: PROGRESS.vel_learnState.replace('"p"', '"w"'),
+  } });
+  await page.waitForSelector('#lbody .wcard.done');
+  const file = JSON.stringify({ format: 'velorin-progress', version: 1, saved: '2026-03-02T03:30:00.000Z', values: { vel_lang: 'en' } });
+  await page.click('#learn [data-progress]');
+  await choose(page, 'mine.json', file);
+  await page.click('#progYes');
+  assert.equal(await page.locator('#lbody .wcard.done').count(), 0);
+  await page.click('#lbody [data-lk="w:medicine:2"]');
+  assert.equal(await page.evaluate(() => localStorage.getItem('vel_learned')), '{"w:medicine:2":1}');
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 test('four bad files: each says why in the page\'s language and changes nothing', async () => {

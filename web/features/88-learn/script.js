@@ -477,10 +477,19 @@ if ($('lq')) {
   });
 }
 
-// Marks made in another window of the same profile show here at once.
+// Marks made in another window of the same profile show here at once; marks taken away there
+// (a restored file without any, or the site's data cleared) go here too.
 onStored('learned', () => {
-  lfresh();
+  let gone = false;
+  try { gone = localStorage.getItem('vel_learned') === null; } catch (e) { /* storage disabled */ }
+  if (gone) LDONE = {};
+  else lfresh();
   lshowMarks();
+});
+// A restored file brings its own topic, mode and speed.
+onStored('learnState', () => {
+  LS = lstate(st('learnState'));
+  redrawLearn();
 });
 
 onLang(redrawLearn);
