@@ -1,7 +1,7 @@
 // The page builder: texts of any kind survive into a script that parses and shows them, bad
 // dictionaries and missing files fail the build with the file named, a removed feature leaves a
 // page that builds and passes the lint.
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,11 +11,16 @@ import { parseHTML } from 'linkedom';
 import { ESLint } from 'eslint';
 import { buildPage, objectKeys } from '../../tools/build-page.mjs';
 
+// Working folders of this file, removed when its tests end.
+const made = [];
+after(() => made.forEach(dir => rmSync(dir, { recursive: true, force: true })));
+const tempDir = prefix => { const dir = mkdtempSync(join(tmpdir(), prefix)); made.push(dir); return dir; };
+
 const ROOT = new URL('../../', import.meta.url).pathname;
 
 // A small web folder: files is { relative path: text }.
 function fixture(files) {
-  const dir = mkdtempSync(join(tmpdir(), 'build-page-'));
+  const dir = tempDir('build-page-');
   for (const [rel, text] of Object.entries(files)) {
     mkdirSync(join(dir, rel, '..'), { recursive: true });
     writeFileSync(join(dir, rel), text);
@@ -98,7 +103,7 @@ test('the keys of a dictionary are read in order with their repeats', () => {
 });
 
 test('every feature can be removed by its folder and its one import: the page builds and passes the lint', async t => {
-  const copy = mkdtempSync(join(tmpdir(), 'web-without-'));
+  const copy = tempDir('web-without-');
   const features = readFileSync(join(ROOT, 'web/main.js'), 'utf8').match(/features\/[^/]+/g);
   assert.ok(features.length >= 10, 'the entry imports the features');
   const eslint = new ESLint({ cwd: ROOT, overrideConfigFile: join(ROOT, 'eslint.config.mjs') });

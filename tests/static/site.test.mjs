@@ -1,11 +1,16 @@
 // make site: the staged tree copied exactly to a folder for a web server, replacing an earlier
 // copy as a whole, and never a folder that holds anything else.
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, readdirSync, statSync, existsSync, symlinkSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
+
+// Working folders of this file, removed when its tests end.
+const made = [];
+after(() => made.forEach(dir => rmSync(dir, { recursive: true, force: true })));
+const tempDir = prefix => { const dir = mkdtempSync(join(tmpdir(), prefix)); made.push(dir); return dir; };
 
 const TOOL = new URL('../../tools/make-site.sh', import.meta.url).pathname;
 
@@ -46,7 +51,7 @@ const STAGE = {
 };
 
 test('the stage is copied byte for byte, readable by every user, and a later run replaces the whole copy', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'make-site-'));
+  const dir = tempDir('make-site-');
   const stage = join(dir, 'stage'), out = join(dir, 'www', 'velorin');
   write(stage, STAGE);
   execFileSync('chmod', ['600', join(stage, 'robots.txt')]);
@@ -69,7 +74,7 @@ test('the stage is copied byte for byte, readable by every user, and a later run
 });
 
 test('a folder holding anything but the site is refused and left as it was; an empty one is used', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'make-site-'));
+  const dir = tempDir('make-site-');
   const stage = join(dir, 'stage');
   write(stage, STAGE);
   const cases = [

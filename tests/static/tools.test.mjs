@@ -1,17 +1,22 @@
 // The checks that guard the assembled page: its shape (check-page) and its script (lint-page),
 // each shown refusing what it must refuse.
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { lintModule, lintSources } from '../../tools/lint-page.mjs';
 
+// Working folders of this file, removed when its tests end.
+const made = [];
+after(() => made.forEach(dir => rmSync(dir, { recursive: true, force: true })));
+const tempDir = prefix => { const dir = mkdtempSync(join(tmpdir(), prefix)); made.push(dir); return dir; };
+
 const ROOT = new URL('../../', import.meta.url);
 
 test('check-page accepts one style and one parsing script, and refuses the rest', () => {
-  const dir = mkdtempSync(join(tmpdir(), 'check-page-'));
+  const dir = tempDir('check-page-');
   const tool = new URL('tools/check-page.mjs', ROOT).pathname;
   const run = html => {
     const f = join(dir, 'index.html');
