@@ -2,7 +2,7 @@
 // (nothing throws), item keys, and the day's word in Sri Lanka time whatever the zone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { lkey, lmarks, lstate, wodList, wodPick } from '../../web/features/88-learn/state.js';
+import { fold, lkey, lmarks, lsearch, lstate, searchIndex, wodList, wodPick } from '../../web/features/88-learn/state.js';
 import { slDay } from '../../web/scripts/sri-lanka-time.js';
 import { table } from './lib.mjs';
 
@@ -61,4 +61,31 @@ test('the word of the day: 600 words in table order, a new one at midnight in Sr
   assert.equal(seen.size, 600);
   // Before 1970 the day number is negative, and still picks a word.
   assert.ok(wodPick(list, Date.parse('1960-05-01T00:00:00Z')));
+});
+
+test('search finds words and phrases alike, whatever joiners, case and apostrophes were typed', () => {
+  const index = searchIndex(ALLCATS);
+  const find = q => { const r = lsearch(index, q); return { w: r.w.map(x => x.c.id + ':' + x.i), p: r.p.map(x => x.c.id + ':' + x.i) }; };
+  const ZWJ = '\u200d', ZWNJ = '\u200c';
+  const doctor = { w: ['medicine:0', 'medicine:11'], p: [] };
+  const cases = [
+    // [typed, found]: a phrase found from any mode, in topic order
+    ['how long', { w: [], p: ['medicine:2', 'transport:1', 'postoffice:2', 'cinema:5', 'embassy:2'] }],
+    ['  HOW   Long ', { w: [], p: ['medicine:2', 'transport:1', 'postoffice:2', 'cinema:5', 'embassy:2'] }],
+    // the data writes the conjunct with the joiner; typed with or without it, or with a stray
+    // non-joiner, it finds the same entries
+    ['වෛද්' + ZWJ + 'ය', doctor], ['වෛද්ය', doctor], ['වෛද්' + ZWNJ + 'ය', doctor],
+    ["what\u2019s for lunch", { w: [], p: ['kitchen:0'] }],
+    // nothing left to look for finds nothing
+    ['', { w: [], p: [] }], [ZWJ, { w: [], p: [] }], ['   ', { w: [], p: [] }],
+  ];
+  for (const [q, want] of cases) assert.deepEqual(find(q), want, JSON.stringify(q));
+  // Decomposed vowel signs match the composed ones the data holds.
+  assert.equal(fold('\u0dd9\u0dca'), fold('\u0dda'));
+  // Both modes at once: "ticket" as word and in phrases, all 900 items searched.
+  const t = lsearch(index, 'ticket');
+  assert.deepEqual(t.w.map(x => x.c.en + ': ' + x.c.w[x.i][0]),
+    ['Bus Station: ticket', 'Railway Station: ticket counter', 'Railway Station: return ticket', 'Cinema: ticket']);
+  assert.ok(t.p.length > 0 && t.p.every(x => x.c.p[x.i][0].toLowerCase().includes('ticket')));
+  assert.equal(index.length, 900);
 });

@@ -2,14 +2,14 @@
 // play-all, quiz), the word of the day on Home, and the learner's choices kept in storage.
 
 import { $, RM, esc, onStored, st } from '../../scripts/config.js';
-import { onLang, tr } from '../../scripts/i18n.js';
+import { T, onLang, tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
 import { speak, synth } from '../../scripts/speech.js';
 import { burst } from '../../scripts/look.js';
 import { cur, drawWhenSeen, onLeave } from '../../scripts/router.js';
 import { ask, offer } from '../../scripts/offers.js';
 import LD from './data/LD.json';
-import { lkey, lmarks, lstate, wodList, wodPick } from './state.js';
+import { lkey, lmarks, lsearch, lstate, searchIndex, wodList, wodPick } from './state.js';
 
 LD.fields.forEach(c => { c.g = 'fields'; });
 LD.places.forEach(c => { c.g = 'places'; });
@@ -156,24 +156,22 @@ function renderLearn() {
   $('lbody').innerHTML = '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">' + items.map((x, i) => itemHTML(m, c, i, x, false)).join('') + '</div>';
 }
 
+// Matches from both modes, the current mode's first, each under its mode's name; the head
+// counts them all.
+let LINDEX = null;
+
 function renderSearch() {
-  const m = LS.mode, low = LQ.toLowerCase();
-  const out = [];
-  let matches = 0;
-  for (let topicIndex = 0; topicIndex < ALLCATS.length; topicIndex++) {
-    const c = ALLCATS[topicIndex], items = litems(c, m);
-    for (let i = 0; i < items.length; i++) {
-      const x = items[i];
-      if (x[0].toLowerCase().indexOf(low) < 0 && x[1].indexOf(LQ) < 0) continue;
-      if (matches < LSEARCH_MAX) out.push(itemHTML(m, c, i, x, true));
-      matches++;
-    }
-  }
+  if (!LINDEX) LINDEX = searchIndex(ALLCATS);
+  const found = lsearch(LINDEX, LQ);
+  const modes = LS.mode === 'p' ? ['p', 'w'] : ['w', 'p'];
+  const matches = found.w.length + found.p.length;
   $('lhead').innerHTML = '<div class="ln-ht"><h3 class="ln-title">' + tr('Search results', 'සෙවුම් ප්‍රතිඵල') + '</h3>'
     + '<p class="ln-q">“' + esc(LQ) + '” · ' + matches + '</p></div>';
   $('lbody').innerHTML = matches
-    ? '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">' + out.join('') + '</div>'
-      + (matches > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')
+    ? modes.filter(m => found[m].length).map(m => '<h4 class="ln-sec" data-found="' + m + '">' + esc(T(m === 'p' ? 'ln_phr' : 'ln_voc')) + ' · ' + found[m].length + '</h4>'
+      + '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">'
+      + found[m].slice(0, LSEARCH_MAX).map(x => itemHTML(m, x.c, x.i, litems(x.c, m)[x.i], true)).join('') + '</div>'
+      + (found[m].length > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')).join('')
     : '<p class="ln-empty">' + tr('No matches. Try another word.', 'ගැළපෙන කිසිවක් හමු වුණේ නැහැ. වෙනත් වචනයකින් සොයා බලන්න.') + '</p>';
 }
 

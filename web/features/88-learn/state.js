@@ -42,3 +42,34 @@ export function wodPick(list, at) {
   const day = slDay(at);
   return list[((day * WOD_STEP) % list.length + list.length) % list.length];
 }
+
+// ---- Search ----
+
+// Text as the search compares it: composed Unicode, without the zero-width joiner and
+// non-joiner (many Sinhala keyboards leave out the joiner of conjuncts such as "ද්‍ය", others
+// put one where the data has none), lower case, curly apostrophes as straight ones and runs of
+// spaces as one.
+export function fold(text) {
+  return String(text).normalize('NFC').replace(/[\u200c\u200d]/g, '').toLowerCase()
+    .replace(/[\u2018\u2019]/g, "'").replace(/\s+/g, ' ');
+}
+
+// Every item of every topic in both modes, folded once: { m, c, i, en, si }, topics in the
+// order given.
+export function searchIndex(cats) {
+  const index = [];
+  for (const m of ['w', 'p']) {
+    cats.forEach(c => (m === 'p' ? c.p : c.w).forEach((x, i) => index.push({ m, c, i, en: fold(x[0]), si: fold(x[1]) })));
+  }
+  return index;
+}
+
+// The items whose English or Sinhala text holds the search text, by mode: { w: [...], p: [...] },
+// each list in topic order. A text that folds to nothing finds nothing.
+export function lsearch(index, q) {
+  const found = { w: [], p: [] };
+  const want = fold(q).trim();
+  if (!want) return found;
+  for (const entry of index) if (entry.en.includes(want) || entry.si.includes(want)) found[entry.m].push(entry);
+  return found;
+}
