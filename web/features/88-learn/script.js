@@ -292,6 +292,7 @@ function startQuiz() {
   });
   LQUIZ = { c: c.id, m: m, qs: qs, at: 0, score: 0, picked: null };
   renderLearn();
+  focusQuiz();
 }
 
 function renderQuiz() {
@@ -304,7 +305,7 @@ function renderQuiz() {
     const message = percent >= 80 ? tr('Excellent! You know these well.', 'විශිෂ්ටයි! ඔබ මේවා හොඳින් දන්නවා.')
       : percent >= 50 ? tr('Good work. Practise once more to remember them.', 'හොඳයි. මේවා මතක හිටින්න තව වරක් පුහුණු වෙන්න.')
         : tr('Keep going. Listen to the list again, then retry.', 'දිගටම කරගෙන යන්න. ලැයිස්තුව නැවත අහලා, ආයෙත් උත්සාහ කරන්න.');
-    body.innerHTML = '<div class="lquiz lq-end"><p class="lq-score">' + quiz.score + ' / ' + count + '</p><p class="lq-msg">' + message + '</p>'
+    body.innerHTML = '<div class="lquiz lq-end" id="lqq" tabindex="-1" role="group" aria-labelledby="lqs lqm"><p class="lq-score" id="lqs">' + quiz.score + ' / ' + count + '</p><p class="lq-msg" id="lqm">' + message + '</p>'
       + '<div class="btns"><button type="button" class="btn btn-1" id="lqr">' + tr('Try again', 'ආයෙත් උත්සාහ කරන්න') + '</button>'
       + '<button type="button" class="btn btn-2" id="lqx2">' + tr('Back to list', 'ලැයිස්තුවට ආපසු') + '</button></div></div>';
     if (percent >= 80) burst($('lqr'));
@@ -312,9 +313,9 @@ function renderQuiz() {
   }
   const question = quiz.qs[quiz.at], words = quiz.m === 'w', answered = quiz.picked !== null;
   const ask = words
-    ? '<div class="lq-ask"><span class="lq-word">' + esc(question.item[0]) + '</span><button type="button" class="mini say" data-ls="' + esc(question.item[0])
+    ? '<div class="lq-ask"><span class="lq-word" id="lqa">' + esc(question.item[0]) + '</span><button type="button" class="mini say" data-ls="' + esc(question.item[0])
       + '" aria-label="' + tr('Listen', 'අහන්න') + '">' + IC_SAY + '</button></div>'
-    : '<div class="lq-ask"><span class="lq-phrase" lang="si">' + esc(question.item[1]) + '</span></div>';
+    : '<div class="lq-ask"><span class="lq-phrase" id="lqa" lang="si">' + esc(question.item[1]) + '</span></div>';
   const opts = question.opts.map((x, position) => {
     let cls = words ? 'lq-o' : 'lq-o lq-en';
     if (answered && x === question.item) cls += ' ok';
@@ -322,10 +323,10 @@ function renderQuiz() {
     return '<button type="button" class="' + cls + '" data-qa="' + position + '"' + (words ? ' lang="si"' : '') + (answered ? ' disabled' : '') + '>'
       + esc(words ? x[1] : x[0]) + '</button>';
   }).join('');
-  body.innerHTML = '<div class="lquiz"><div class="lq-top"><span>' + tr('Question', 'ප්‍රශ්නය') + ' ' + (quiz.at + 1) + ' / ' + count + '</span>'
+  body.innerHTML = '<div class="lquiz" id="lqq" tabindex="-1" role="group" aria-labelledby="lqk lqp lqa"><div class="lq-top"><span id="lqk">' + tr('Question', 'ප්‍රශ්නය') + ' ' + (quiz.at + 1) + ' / ' + count + '</span>'
     + '<span>' + tr('Score', 'ලකුණු') + ' <b class="lq-sc">' + quiz.score + '</b></span></div>'
     + '<div class="lq-bar" style="--d:' + pct(quiz.at, count) + '" aria-hidden="true"><i></i></div>'
-    + '<p class="lq-prompt">' + (words ? tr('What does this word mean in Sinhala?', 'මේ වචනයේ සිංහල තේරුම මොකක්ද?') : tr('Which English phrase means this?', 'මේ තේරුම දෙන ඉංග්‍රීසි යෙදුම මොකක්ද?')) + '</p>'
+    + '<p class="lq-prompt" id="lqp">' + (words ? tr('What does this word mean in Sinhala?', 'මේ වචනයේ සිංහල තේරුම මොකක්ද?') : tr('Which English phrase means this?', 'මේ තේරුම දෙන ඉංග්‍රීසි යෙදුම මොකක්ද?')) + '</p>'
     + ask + '<div class="lq-opts">' + opts + '</div>'
     + '<div id="lqn"' + (answered ? '' : ' hidden') + '><button type="button" class="btn btn-1" id="lqnext">' + tr('Next', 'ඊළඟ') + ' →</button></div></div>';
   if (words) {
@@ -333,6 +334,21 @@ function renderQuiz() {
     // Only on the learn view: a language switch elsewhere redraws the quiz too, silently.
     setTimeout(() => { if (LQUIZ === quiz && quiz.at === at && cur === 'learn') lspeak(question.item[0]); }, 250);
   }
+}
+
+// Keyboard and screen-reader users are taken to each new question and to the result: the quiz
+// itself, named by its counter, prompt and asked text (or by the score and its message).
+function focusQuiz() {
+  const quiz = $('lqq');
+  if (quiz) quiz.focus();
+}
+
+// Leaving the quiz puts the focus on the button that starts another.
+function leaveQuiz() {
+  LQUIZ = null;
+  renderLearn();
+  const again = $('lquizb');
+  if (again) again.focus({ preventScroll: true });
 }
 
 function lanswer(btn) {
@@ -453,13 +469,13 @@ document.addEventListener('click', e => {
   } else if (target.closest('#lquizb, #lqr')) {
     startQuiz();
   } else if (target.closest('#lqx, #lqx2')) {
-    LQUIZ = null;
-    renderLearn();
+    leaveQuiz();
   } else if (target.closest('#lqnext')) {
     if (LQUIZ) {
       LQUIZ.at++;
       LQUIZ.picked = null;
       renderLearn();
+      focusQuiz();
     }
   } else if ((el = target.closest('[data-qa]'))) {
     lanswer(el);
@@ -474,6 +490,14 @@ if ($('lq')) {
     renderLearn();
   });
 }
+
+// Escape leaves a running quiz, unless something above the view (the chat, a dialog) took it.
+document.addEventListener('keydown', e => {
+  if (e.key !== 'Escape' || e.defaultPrevented || !LQUIZ || cur !== 'learn') return;
+  const at = document.activeElement;
+  if (at && at !== document.body && !at.closest('#learn')) return;
+  leaveQuiz();
+});
 
 // Marks made in another window of the same profile show here at once; marks taken away there
 // (a restored file without any, or the site's data cleared) go here too.
