@@ -3,8 +3,8 @@
 // animation frame), and hooks run in the order of these imports. Leaving a feature out is
 // deleting its folder and its line here. Last, the start sequence.
 
-import { $, st } from './scripts/config.js';
-import { langPicked, setLang } from './scripts/i18n.js';
+import { st } from './scripts/config.js';
+import { offerLang, setLang } from './scripts/i18n.js';
 import './scripts/theme.js';
 import './scripts/toast.js';
 import './scripts/speech.js';
@@ -35,9 +35,4 @@ const storedLang = st('lang');
 setLang(storedLang || 'en');
 startRouting();
 requestAnimationFrame(() => requestAnimationFrame(startFrames));
-if (storedLang === null) {
-  setTimeout(() => {
-    const m = $('langModal');
-    if (m && !langPicked) m.hidden = false;
-  }, 600);
-}
+if (storedLang === null) setTimeout(offerLang, 600);
