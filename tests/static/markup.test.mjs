@@ -48,6 +48,10 @@ const SEVERAL = {
   rv_eye: 2, // the Review tab's panel and Home's review card
   pg_open: 3, // the Learn view and both checklists
 };
+// Accessible names that follow the interface language (data-i18n-label), each on one element.
+const LABEL_KEYS = ['al_main', 'al_install', 'al_lang', 'al_theme', 'al_sections', 'al_fab_wa', 'al_fab_bot',
+  'al_bot', 'al_bot_close', 'al_bot_msg', 'al_bot_send', 'al_city', 'al_toc',
+  'al_ln_mode', 'al_ln_grp', 'al_ln_rate', 'al_ln_topics'];
 const EXPECTED = Object.fromEntries(Object.values(KEYS).flat().map(k => [k, SEVERAL[k] || 1]));
 
 // Each view and the ids its features render into or read.
@@ -90,8 +94,14 @@ test('a key on several elements has the same English text on each, and keyed ele
   assert.ok(keyed.filter(k => k.tag === 'option').length >= 9);
 });
 
+test('translated accessible names: each key on one element that has an English aria-label', () => {
+  const named = [...document.querySelectorAll('[data-i18n-label]')];
+  assert.deepEqual(named.map(el => el.getAttribute('data-i18n-label')).sort(), [...LABEL_KEYS].sort());
+  assert.deepEqual(named.filter(el => !el.getAttribute('aria-label')).map(el => el.getAttribute('data-i18n-label')), []);
+});
+
 test('the Sinhala dictionary covers every keyed text and holds no entry that no element carries', () => {
-  const keys = new Set(keyed.map(k => k.key));
+  const keys = new Set([...keyed.map(k => k.key), ...LABEL_KEYS]);
   assert.deepEqual([...keys].filter(k => !SI[k]), [], 'keys of the markup without a Sinhala entry');
   assert.deepEqual(Object.keys(SI).filter(k => !keys.has(k)).sort(), [],
     'dictionary entries no element carries');

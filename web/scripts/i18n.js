@@ -8,6 +8,8 @@ import { $, st } from './config.js';
 const EN = {};
 document.querySelectorAll('[data-i18n]').forEach(el => { EN[el.getAttribute('data-i18n')] = el.textContent; });
 document.querySelectorAll('[data-i18n-html]').forEach(el => { EN[el.getAttribute('data-i18n-html')] = el.innerHTML; });
+// Accessible names: an element with data-i18n-label has its aria-label from the entry.
+document.querySelectorAll('[data-i18n-label]').forEach(el => { EN[el.getAttribute('data-i18n-label')] = el.getAttribute('aria-label'); });
 
 export let lang = 'en';
 
@@ -37,6 +39,10 @@ export function setLang(code) {
   document.querySelectorAll('[data-i18n-html]').forEach(el => {
     const t = dict[el.getAttribute('data-i18n-html')];
     if (t) el.innerHTML = t;
+  });
+  document.querySelectorAll('[data-i18n-label]').forEach(el => {
+    const t = dict[el.getAttribute('data-i18n-label')];
+    if (t) el.setAttribute('aria-label', t);
   });
   LANG_BTNS.forEach(b => b.classList.toggle('on', b.getAttribute('data-lang') === lang));
   langHooks.forEach(fn => fn(lang));
