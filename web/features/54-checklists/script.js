@@ -2,7 +2,7 @@
 // Foundations (#lms). Ticks live in storage as lists by position: true ticked, false unticked,
 // null or absent never set. Other features tick an onboarding step by its name (tickOb).
 
-import { $, esc, onStored, st } from '../../scripts/config.js';
+import { $, CFG, WA_BASE, esc, onStored, st } from '../../scripts/config.js';
 import { lang, onLang, tr } from '../../scripts/i18n.js';
 import { drawWhenSeen } from '../../scripts/router.js';
 import { toast } from '../../scripts/toast.js';
@@ -15,6 +15,28 @@ const OB = [
   ['Pick your timetable slot', 'කාලසටහනෙන් ඔබේ පන්ති වේලාව තෝරන්න'],
   ['Download your IELTS or PTE book', 'ඔබේ IELTS හෝ PTE පොත බාගන්න'],
 ];
+
+// Where each step and lesson is done or practised: [markup attributes of the link, English,
+// Sinhala]. Lessons are taught in the live classes; these are the page's places to practise.
+const WA_GROUP = 'href="' + WA_BASE + CFG.wa + '?text=' + encodeURIComponent('Hello Dr. Orvend, please add me to the class WhatsApp group.') + '" target="_blank" rel="noopener"';
+const WA_TALK = 'href="' + WA_BASE + CFG.wa + '?text=' + encodeURIComponent('Hello Dr. Orvend, here is my one-minute talk for the final speaking task.') + '" target="_blank" rel="noopener"';
+const OB_GO = [
+  [WA_GROUP, 'Ask to join on WhatsApp', 'WhatsApp හරහා එක්වීමට ඉල්ලන්න'],
+  ['href="#lesson"', 'Open the free lesson', 'නොමිලේ පාඩම විවෘත කරන්න'],
+  ['href="#apply"', 'Fill in the application', 'අයදුම්පත පුරවන්න'],
+  ['href="#time"', 'See the timetable', 'කාලසටහන බලන්න'],
+  ['href="#books"', 'Go to the free books', 'නොමිලේ පොත් වෙත යන්න'],
+];
+const L_GO = [
+  ['href="#courses"', 'Choose your course and goal', 'ඔබේ පාඨමාලාව සහ ඉලක්කය තෝරන්න'],
+  ['href="#lesson"', 'Practise in the free lesson', 'නොමිලේ පාඩමෙන් පුහුණු වෙන්න'],
+  ['href="#learn" data-lmode="p"', 'Practise daily phrases', 'දිනපතා යෙදුම් පුහුණු වෙන්න'],
+  ['href="#learn" data-lmode="w"', 'Listen to words and say them', 'වචන අහලා ආපහු කියන්න'],
+  ['href="#" data-open-bot', 'Tell Little Dr. Orvend about your day', 'ඔබේ දවස ගැන Little Dr. Orvend ට ලියන්න'],
+  [WA_TALK, 'Send your talk on WhatsApp', 'ඔබේ කතාව WhatsApp හරහා එවන්න'],
+];
+
+function goLink(go) { return '<a class="ck-go" ' + go[0] + '>' + esc(tr(go[1], go[2])) + ' →</a>'; }
 
 // The lessons: English title (English on both languages), English and Sinhala description.
 const L = [
@@ -51,23 +73,29 @@ function ring(el, txt, n, t) {
   if (txt) txt.textContent = n + '/' + t;
 }
 
+// One tick item. The box is named by the item's text (its element ids + "t" and + "d"), not
+// by the link beside it.
 function ckItem(id, i, on, inner) {
   return '<label class="ck' + (on ? ' done' : '') + '"><input type="checkbox" id="' + id + i + '" data-i="' + i + '"' +
+    ' aria-labelledby="' + id + i + 't"' + (inner.indexOf('id="' + id + i + 'd"') >= 0 ? ' aria-describedby="' + id + i + 'd"' : '') +
     (on ? ' checked' : '') + '>' + inner + '</label>';
 }
 
 function renderChecklists() {
   const ob = ticks('ob');
   const ol = $('ol');
-  if (ol) ol.innerHTML = OB.map((o, i) => ckItem('ob', i, ob[i] === true, '<span class="t">' + esc(tr(o[0], o[1])) + '</span>')).join('');
+  if (ol) {
+    ol.innerHTML = OB.map((o, i) => ckItem('ob', i, ob[i] === true,
+      '<span><span class="t" id="ob' + i + 't">' + esc(tr(o[0], o[1])) + '</span>' + goLink(OB_GO[i]) + '</span>')).join('');
+  }
   ring($('obr'), $('obt'), ticked(ob, OB.length), OB.length);
 
   const lm = ticks('lms');
   const ll = $('ll');
   if (ll) {
     ll.innerHTML = L.map((l, i) => ckItem('lm', i, lm[i] === true,
-      '<span><span class="t"><b>' + esc(tr('Lesson ', 'පාඩම ')) + (i + 1) + ':</b> ' + esc(l[0]) + '</span>' +
-      '<small>' + esc(tr(l[1], l[2])) + '</small></span>')).join('');
+      '<span><span class="t" id="lm' + i + 't"><b>' + esc(tr('Lesson ', 'පාඩම ')) + (i + 1) + ':</b> ' + esc(l[0]) + '</span>' +
+      '<small id="lm' + i + 'd">' + esc(tr(l[1], l[2])) + '</small>' + goLink(L_GO[i]) + '</span>')).join('');
   }
   const n = ticked(lm, L.length);
   ring($('lmr'), $('lmt'), n, L.length);
@@ -91,6 +119,13 @@ function onTick(e, key) {
 }
 
 if ($('ol')) $('ol').addEventListener('change', e => onTick(e, 'ob'));
+// The chat link opens the helper (through the helper's own listener) and
+// neither moves the page nor ticks the box.
+if ($('ll')) {
+  $('ll').addEventListener('click', e => {
+    if (e.target.closest('a[data-open-bot]')) e.preventDefault();
+  });
+}
 if ($('ll')) {
   $('ll').addEventListener('change', e => {
     onTick(e, 'lms');

@@ -7,6 +7,12 @@ import { cur, onShow } from '../../scripts/router.js';
 import { offer } from '../../scripts/offers.js';
 import { DAYS, SLK_OPTS, TT, countdownText, fmtT, nextLine, nextSlot, slk } from './clock.js';
 
+// The slots' levels in Sinhala (the class titles stay English).
+const LEVEL_SI = {
+  'Beginner': 'ආරම්භක', 'Intermediate': 'මධ්‍යම', 'Advanced': 'උසස්',
+  'All levels': 'සියලුම මට්ටම්', 'Everyone': 'සැමට විවෘතයි',
+};
+
 // The day the grid marks as today; a tick on another day draws the grid again.
 let weekDay = -1;
 
@@ -22,7 +28,7 @@ function renderWeek(now) {
       (today ? esc(tr(' · today', ' · අද')) : '') + '</span>' +
       (slots.length ? slots.map(slot =>
         '<div class="slot' + (slot.level === 'Everyone' ? ' free' : '') + '"><span class="tm">' + fmtT(slot.hour, slot.minute) +
-        '</span><b>' + esc(slot.title) + '</b><small>' + esc(slot.level) + '</small></div>').join('')
+        '</span><b>' + esc(slot.title) + '</b><small>' + esc(tr(slot.level, LEVEL_SI[slot.level])) + '</small></div>').join('')
         : '<span class="none">' + esc(tr('No class', 'පන්ති නැහැ')) + '</span>') +
       '</div>';
   }).join('');

@@ -1,8 +1,9 @@
 // Free books: the featured book with its cover, facts and topics, and the shelf of books to
-// come. Both are built once at start; their texts are English in both page languages.
+// come. The books' own texts are English in both page languages; their controls follow the
+// interface language.
 
 import { $, CFG, esc } from '../../scripts/config.js';
-import { tr } from '../../scripts/i18n.js';
+import { onLang, tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
 import { tickOb } from '../../scripts/onboarding.js';
 import { drawWhenSeen } from '../../scripts/router.js';
@@ -19,37 +20,49 @@ const TOP = ['Name', 'Study and work', 'Hometown', 'Accommodation', 'Weather', '
 const DL_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path d="M12 4v11m0 0-4.5-4.5M12 15l4.5-4.5M5 20h14" fill="none" stroke="currentColor" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 const SOON_SVG = '<svg viewBox="0 0 24 24" aria-hidden="true" focusable="false"><circle cx="12" cy="12" r="8.5" fill="none" stroke="currentColor" stroke-width="2"/><path d="M12 7.5V12l3 2" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 
+// A control's label in the interface language: the panels are English (lang="en"), so a
+// Sinhala label says so.
+function label(en, si) {
+  const text = tr(en, si);
+  return text === en ? esc(en) : '<span lang="si">' + esc(text) + '</span>';
+}
+
 function renderBooks() {
   const fb = $('fbook'), bk = $('bk');
   if (fb) {
     const file = esc(FB.file);
     fb.innerHTML =
-      '<a class="fb-cover" href="' + file + '" target="_blank" rel="noopener" aria-label="Open the PDF">' +
-      '<img src="images/ielts-42-cover.webp" alt="First page of IELTS Speaking Part 1: 42 Topics" width="360" height="509" loading="lazy">' +
+      '<a class="fb-cover" href="' + file + '" target="_blank" rel="noopener" aria-label="' + esc(tr('Open the PDF', 'PDF පොත විවෘත කරන්න')) + '">' +
+      '<img src="images/ielts-42-cover.webp" alt="' + esc(tr('First page of IELTS Speaking Part 1: 42 Topics', 'IELTS Speaking Part 1: 42 Topics පොතේ පළමු පිටුව')) + '" width="360" height="509" loading="lazy">' +
       '<span class="free" aria-hidden="true"></span></a>' +
       '<div class="fb-body"><span class="eyebrow">IELTS · Speaking Part 1</span>' +
       '<h3>42 Topics &amp; Suggested Answers</h3>' +
       '<div class="fb-meta">' + FB_FACTS.map(f => '<span>' + esc(f) + '</span>').join('') + '</div>' +
       '<p class="lead">Common Part 1 questions on 42 everyday topics, each with suggested answers you can adapt to your own life.</p>' +
       '<div class="topics">' + TOP.map(t => '<span>' + esc(t) + '</span>').join('') + '<span class="more">+28 more</span></div>' +
-      '<div class="btns"><a class="btn btn-1 dl-real" href="' + file + '" download="IELTS-Speaking-Part1-42-Topics.pdf">' + DL_SVG + 'Download PDF</a>' +
-      '<a class="btn btn-2" href="' + file + '" target="_blank" rel="noopener">Open in new tab</a></div></div>';
-    // Opening or saving the book ticks "Download your IELTS or PTE book".
-    fb.addEventListener('click', e => {
-      if (e.target.closest('a')) tickOb('getBook');
-    });
+      '<div class="btns"><a class="btn btn-1 dl-real" href="' + file + '" download="IELTS-Speaking-Part1-42-Topics.pdf">' + DL_SVG + label('Download PDF', 'PDF පොත බාගන්න') + '</a>' +
+      '<a class="btn btn-2" href="' + file + '" target="_blank" rel="noopener">' + label('Open in new tab', 'අලුත් ටැබ් එකක විවෘත කරන්න') + '</a></div></div>';
   }
   if (bk) {
     bk.innerHTML = CFG.books.slice(1).map(b =>
       '<div class="book"><div class="cover" style="--c1:' + esc(b.c1) + ';--c2:' + esc(b.c2) + '">' +
       '<small>' + esc(b.tag) + ' · Free</small><b>' + esc(b.title) + '</b><span class="by">Dr. Orvend · Velorin</span></div>' +
       '<p>' + esc(b.desc) + '</p>' +
-      '<button type="button" class="dl soon" data-soon>' + SOON_SVG + 'Coming soon</button></div>').join('');
-    bk.addEventListener('click', e => {
-      if (e.target.closest('[data-soon]')) toast(tr('This book is coming soon. Ask on WhatsApp for a copy.', 'මෙම පොත ළඟදීම ලැබෙනවා. පිටපතක් අවශ්‍ය නම් WhatsApp හරහා අපෙන් ඉල්ලන්න.'));
-    });
+      '<button type="button" class="dl soon" data-soon>' + SOON_SVG + label('Coming soon', 'ළඟදීම එනවා') + '</button></div>').join('');
   }
 }
 
-// Drawn once, when the view is first shown.
-drawWhenSeen(['books'], renderBooks);
+// Opening or saving the book ticks "Download your IELTS or PTE book".
+if ($('fbook')) {
+  $('fbook').addEventListener('click', e => {
+    if (e.target.closest('a')) tickOb('getBook');
+  });
+}
+if ($('bk')) {
+  $('bk').addEventListener('click', e => {
+    if (e.target.closest('[data-soon]')) toast(tr('This book is coming soon. Ask on WhatsApp for a copy.', 'මෙම පොත ළඟදීම ලැබෙනවා. පිටපතක් අවශ්‍ය නම් WhatsApp හරහා අපෙන් ඉල්ලන්න.'));
+  });
+}
+
+// Drawn when the view is first shown; the controls' labels follow a language switch.
+onLang(drawWhenSeen(['books'], renderBooks));
