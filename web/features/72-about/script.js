@@ -2,21 +2,39 @@
 // (data-t) and kept in step with scrolling.
 
 import { $, RM, esc } from '../../scripts/config.js';
+import { onLang, tr } from '../../scripts/i18n.js';
 import { cur, drawWhenSeen, onShow } from '../../scripts/router.js';
 
 const BIO = Array.from(document.querySelectorAll('#bioArt .bio-sec'));
 const TOC = $('toc');
 let tocButtons = [];
 
-// Built when the view is first shown.
+// The sections' labels in Sinhala, by their English label.
+const TOC_SI = {
+  'English education': 'ඉංග්‍රීසි අධ්‍යාපනය',
+  'IELTS and PTE coaching': 'IELTS සහ PTE පුහුණුව',
+  'Qualifications': 'සුදුසුකම්',
+  'Quorvale University': 'Quorvale විශ්වවිද්‍යාලය',
+  'Research': 'පර්යේෂණ',
+  'Author and writer': 'කතෘ සහ ලේඛක',
+  'Student development': 'සිසු සංවර්ධනය',
+  'International outlook': 'ජාත්‍යන්තර දැක්ම',
+  'Mission and vision': 'මෙහෙවර සහ දැක්ම',
+  'Public profiles': 'පොදු පැතිකඩ',
+};
+
+// Built when the view is first shown, in the interface language; again after a switch.
 function renderToc() {
   if (!TOC) return;
-  TOC.innerHTML = BIO.map((s, i) =>
-    '<button type="button" data-ti="' + i + '"><span>' + String(i + 1).padStart(2, '0') + '</span>' +
-    esc(s.getAttribute('data-t') || '') + '</button>').join('');
+  TOC.innerHTML = BIO.map((s, i) => {
+    const label = s.getAttribute('data-t') || '';
+    return '<button type="button" data-ti="' + i + '"><span>' + String(i + 1).padStart(2, '0') + '</span>' +
+      esc(tr(label, TOC_SI[label])) + '</button>';
+  }).join('');
   tocButtons = Array.from(TOC.querySelectorAll('[data-ti]'));
+  spyToc();
 }
-drawWhenSeen(['about'], renderToc);
+onLang(drawWhenSeen(['about'], renderToc));
 
 // Highlights the last section whose top edge has passed 40 % of the window height,
 // or the first one while none has.
