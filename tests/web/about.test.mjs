@@ -1,7 +1,9 @@
-// About view: table of contents (built, following the scroll, jumping).
+// About view: table of contents (built, following the scroll, jumping), and the biography in
+// the interface language.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage, settle, finishAnimations } from './lib.mjs';
+import { SI } from '../static/lib.mjs';
 
 const LABELS = [
   'English education', 'IELTS and PTE coaching', 'Qualifications', 'Quorvale University',
@@ -138,4 +140,30 @@ test('at 900 px and narrower the table of contents is hidden and the biography t
     assert.deepEqual(errors, []);
     await context.close();
   }
+});
+
+test('on a Sinhala page the biography, its principles and the contents are Sinhala; English comes back whole', async () => {
+  const { page, context, errors } = await about();
+  const text = () => page.evaluate(() => ({
+    toc: [...document.querySelectorAll('#toc [data-ti]')].map(x => x.textContent),
+    bio: document.getElementById('bioArt').innerHTML,
+    principles: [...document.querySelectorAll('#bioArt .bio-sec')[0].querySelectorAll('.bio-list li')].map(li => li.innerHTML),
+    // the article's own texts that stay in Latin letters when Sinhala
+    latin: [...document.querySelectorAll('#bioArt p, #bioArt li, #bioArt h3, #bioArt small, #bioArt .eyebrow')]
+      .filter(el => !/[\u0D80-\u0DFF]/.test(el.textContent)).map(el => el.textContent.slice(0, 40)),
+  }));
+  const en = await text();
+  await page.click('#lang-si');
+  const si = await text();
+  assert.deepEqual(si.toc.map(t => t.slice(2)), ['ඉංග්‍රීසි අධ්‍යාපනය', 'IELTS සහ PTE පුහුණුව', 'සුදුසුකම්', 'Quorvale විශ්වවිද්‍යාලය',
+    'පර්යේෂණ', 'කතෘ සහ ලේඛක', 'සිසු සංවර්ධනය', 'ජාත්‍යන්තර දැක්ම', 'මෙහෙවර සහ දැක්ම', 'පොදු පැතිකඩ']);
+  assert.equal(await active(page), 0, 'the contents stay in step after the switch');
+  assert.deepEqual(si.principles, ['b1_l1', 'b1_l2', 'b1_l3', 'b1_l4', 'b1_l5'].map(k => SI[k]));
+  assert.ok(si.principles.every(p => /^<b>[\u0D80-\u0DFF\u200D ]+\.<\/b> /.test(p)));
+  // Only names stay Latin: degree titles, works' titles, brands.
+  assert.deepEqual(si.latin.filter(t => !/^(PhD|MA|BA|PGCert|Diploma|Certified|Online|YouTube|Facebook|TikTok|Finding|Teaching with|IELTS Speaking)/.test(t)), []);
+  await page.click('#lang-en');
+  assert.deepEqual(await text(), en);
+  assert.deepEqual(errors, []);
+  await context.close();
 });

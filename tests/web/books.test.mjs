@@ -1,6 +1,7 @@
 // Free books: the featured panel's links tick the book step of onboarding (and nothing else in
 // the panel does), the saved file's name, the shelf's coming-soon toasts in the language of the
-// moment, panels that stay English, and fact pills that match the served book.
+// moment, panels whose books stay English while their controls follow the interface language,
+// and fact pills that match the served book.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage } from './lib.mjs';
@@ -47,10 +48,21 @@ test('the cover, download and open links tick the book step; the rest of the pan
   await context.close();
 });
 
-test('each shelf book answers "Coming soon" in the language of the moment; the panels stay English', async () => {
+test('each shelf book answers "Coming soon" in the language of the moment; the books stay English, their controls follow the page', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#books', storage: EN });
   const panels = () => page.evaluate(() => document.getElementById('fbook').innerHTML + document.getElementById('bk').innerHTML);
-  const english = await panels();
+  // The books' own texts: everything but the links and buttons.
+  const books = () => page.evaluate(() => [...document.querySelectorAll('#fbook, #bk')].map(panel => {
+    const copy = panel.cloneNode(true);
+    copy.querySelectorAll('a, button').forEach(control => control.remove());
+    return copy.textContent;
+  }));
+  const controls = () => page.evaluate(() => ({
+    labels: [...document.querySelectorAll('#fbook .btns a, #bk [data-soon]')].map(c => [c.textContent, c.querySelector('[lang]')?.lang || '']),
+    cover: document.querySelector('#fbook .fb-cover').getAttribute('aria-label'),
+    alt: document.querySelector('#fbook img').alt,
+  }));
+  const english = await panels(), englishBooks = await books();
   const toastAfter = async i => {
     await page.evaluate(() => { document.getElementById('toast').textContent = ''; });
     await page.locator('#bk [data-soon]').nth(i).click();
@@ -61,14 +73,25 @@ test('each shelf book answers "Coming soon" in the language of the moment; the p
     assert.equal(await toastAfter(i), 'This book is coming soon. Ask on WhatsApp for a copy.');
   }
   await page.click('#lang-si');
-  assert.equal(await panels(), english);
+  assert.deepEqual(await books(), englishBooks);
+  const soon = ['ළඟදීම එනවා', 'si'];
+  assert.deepEqual(await controls(), {
+    labels: [['PDF පොත බාගන්න', 'si'], ['අලුත් ටැබ් එකක විවෘත කරන්න', 'si'], soon, soon, soon, soon],
+    cover: 'PDF පොත විවෘත කරන්න',
+    alt: 'IELTS Speaking Part 1: 42 Topics පොතේ පළමු පිටුව',
+  });
   assert.notEqual(await page.textContent('[data-i18n="bk_h"]'), 'Study guides for IELTS and PTE.');
   for (let i = 0; i < 4; i++) {
     assert.match(await toastAfter(i), /^[\u0D80-\u0DFF\u200D\s.]+WhatsApp[\u0D80-\u0DFF\u200D\s.]+$/);
   }
   await page.click('#lang-en');
+  assert.equal(await panels(), english);
   assert.equal(await toastAfter(2), 'This book is coming soon. Ask on WhatsApp for a copy.');
   assert.equal(await ob(page), null, 'the shelf ticks nothing');
+  // Redrawn panels keep one listener each: a featured link ticks the book step.
+  await holdLinks(page);
+  await page.click('#fbook .dl-real');
+  assert.equal(await ob(page), '[null,null,null,null,true]');
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,5 +1,6 @@
 // Progress checklists: both rings and the headline, hand ticks and the completion toast,
-// Sinhala texts, stored lists that are short, long or not lists at all, and other windows.
+// Sinhala texts, stored lists that are short, long or not lists at all, other windows, and the
+// links from each step and lesson to where it is done.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage, BASE } from './lib.mjs';
@@ -146,6 +147,50 @@ test('a tick made in another window of the app shows here at once', async () => 
   await page.waitForFunction(() => document.getElementById('obt').textContent === '1/5');
   assert.equal(await page.isChecked('#ob1'), true);
   assert.equal((await look(page)).lmt, '1/6');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every step and lesson links to where it is done; following a link ticks nothing', async () => {
+  const { page, context, errors } = await openPage(b.browser, { hash: '#lms', storage: EN, clock: true });
+  const links = id => page.$$eval('#' + id + ' label.ck', labels => labels.map(l => {
+    const a = l.querySelector('a.ck-go');
+    const href = a.getAttribute('href');
+    return [href.startsWith('https://wa.me/') ? 'wa:' + decodeURIComponent(href.split('text=')[1]) : href,
+      a.getAttribute('data-lmode') || a.hasAttribute('data-open-bot') && 'bot' || '', a.textContent];
+  }));
+  const wa = 'wa:Hello Dr. Orvend, ';
+  assert.deepEqual(await links('ol'), [
+    [wa + 'please add me to the class WhatsApp group.', '', 'Ask to join on WhatsApp →'],
+    ['#lesson', '', 'Open the free lesson →'], ['#apply', '', 'Fill in the application →'],
+    ['#time', '', 'See the timetable →'], ['#books', '', 'Go to the free books →'],
+  ]);
+  assert.deepEqual(await links('ll'), [
+    ['#courses', '', 'Choose your course and goal →'], ['#lesson', '', 'Practise in the free lesson →'],
+    ['#learn', 'p', 'Practise daily phrases →'], ['#learn', 'w', 'Listen to words and say them →'],
+    ['#', 'bot', 'Tell Little Dr. Orvend about your day →'],
+    [wa + 'here is my one-minute talk for the final speaking task.', '', 'Send your talk on WhatsApp →'],
+  ]);
+  // A box is named by its own text, not by the link beside it.
+  assert.equal(await page.getAttribute('#lm2', 'aria-labelledby'), 'lm2t');
+  assert.equal(await page.locator('#lm2').evaluate(el => el.labels[0].querySelector('#lm2t').textContent), 'Lesson 3: Everyday questions');
+  // The chat link opens the helper and stays on the view; the phrases link opens the trainer in
+  // phrases; neither ticks its lesson.
+  await page.click('#ll a[data-open-bot]');
+  assert.equal(await page.isVisible('#bot'), true);
+  assert.equal(await page.evaluate(() => location.hash), '#lms');
+  await page.keyboard.press('Escape');
+  await page.click('#ll a[data-lmode="p"]');
+  await page.clock.runFor(10);
+  assert.equal(await page.evaluate(() => location.hash), '#learn');
+  assert.equal(await page.locator('#learn .ln-tab.on b').textContent(), 'Daily Phrases');
+  assert.equal(await stored(page, 'lms'), null);
+  // On a Sinhala page the links speak Sinhala.
+  await page.click('#lang-si');
+  await page.evaluate(() => { location.hash = '#lms'; });
+  await page.waitForFunction(() => !document.getElementById('lms').hidden);
+  assert.equal(await page.locator('#ll a.ck-go').nth(2).textContent(), 'දිනපතා යෙදුම් පුහුණු වෙන්න →');
+  assert.equal(await page.locator('#ol a.ck-go').nth(3).textContent(), 'කාලසටහන බලන්න →');
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,5 +1,6 @@
 // Interface language: switching every keyed text and back, what never changes, the Sinhala
-// look (glosses, taller lines), the chat input's placeholder and the language buttons.
+// look (glosses, taller lines), the chat input's placeholder, the language buttons and the
+// first-visit chooser as a keyboard meets it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPage } from './lib.mjs';
@@ -44,22 +45,31 @@ test('switching to Sinhala rewrites every keyed text; switching back restores th
   await context.close();
 });
 
-test('labels change but option values, alt and aria texts and the fixed language labels do not', async () => {
+test('labels and the marked screen-reader names change; option values, alt texts, other names and the fixed language labels do not', async () => {
   const { page, context, errors } = await openPage(b.browser, { storage: EN });
   const fixed = () => page.evaluate(() => ({
     values: [...document.querySelectorAll('option')].map(o => o.value),
     alt: [...document.querySelectorAll('[alt]')].map(e => e.alt),
     // The markup's own labels; lists that features build in the page language may translate theirs.
-    aria: [...document.querySelectorAll('[aria-label]')].filter(e => !e.closest('#lhead, #lbody, #lcats, #wod, #lq'))
+    aria: [...document.querySelectorAll('[aria-label]:not([data-i18n-label])')].filter(e => !e.closest('#lhead, #lbody, #lcats, #wod, #lq'))
       .map(e => e.getAttribute('aria-label')),
     langs: [...document.querySelectorAll('[data-lang]')].map(e => e.textContent),
     title: document.title,
   }));
-  const enFixed = await fixed();
+  const names = () => page.$$eval('[data-i18n-label]', els => els.map(e => [e.dataset.i18nLabel, e.getAttribute('aria-label')]));
+  const enFixed = await fixed(), enNames = await names();
   const label = () => page.textContent('option[data-i18n="o_beg"]');
   const enLabel = await label();
   await page.click('#lang-si');
   assert.deepEqual(await fixed(), enFixed);
+  // The theme button, the navigations, the floating buttons, the chat's controls, the trainer's
+  // groups and the rest of the marked names: their Sinhala entries, and English again after.
+  assert.ok(enNames.length >= 15);
+  assert.deepEqual(await names(), enNames.map(([key]) => [key, SI[key]]));
+  assert.equal(await page.getAttribute('#themeBtn', 'aria-label'), SI.al_theme);
+  await page.click('#lang-en');
+  assert.deepEqual(await names(), enNames);
+  await page.click('#lang-si');
   assert.equal(await label(), SI.o_beg);
   assert.notEqual(SI.o_beg, enLabel);
   assert.deepEqual(enFixed.langs, ['EN', 'සිං', 'English', 'සිංහල']);
@@ -129,4 +139,40 @@ test('the modal buttons switch and close it; a header button before it opens kee
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('the first-visit chooser holds the focus: it starts on English, Tab cycles its two buttons, the page behind is out of reach; Escape or a choice hands the focus back', async () => {
+  const at = page => page.evaluate(() => {
+    const el = document.activeElement;
+    return el.closest('#langModal') ? 'modal:' + el.getAttribute('data-lang') : el.id || el.tagName;
+  });
+  for (const close of ['Escape', 'Enter on සිංහල']) {
+    const { page, context, errors } = await openPage(b.browser, { clock: { paused: true } });
+    await page.clock.runFor(601);
+    assert.equal(await page.isVisible('#langModal'), true);
+    assert.equal(await at(page), 'modal:en');
+    const seen = [];
+    for (let i = 0; i < 5; i++) { await page.keyboard.press('Tab'); seen.push(await at(page)); }
+    await page.keyboard.press('Shift+Tab');
+    seen.push(await at(page));
+    assert.deepEqual(seen, ['modal:si', 'modal:en', 'modal:si', 'modal:en', 'modal:si', 'modal:en'], close);
+    // Everything else is inert while it is open: the header's controls take no click.
+    assert.deepEqual(await page.evaluate(() => [...document.body.children].filter(el => el.id !== 'langModal' && el.tagName !== 'SCRIPT' && !el.inert).map(el => el.tagName)), []);
+    if (close === 'Escape') {
+      await page.keyboard.press('Escape');
+      assert.equal(await page.getAttribute('html', 'lang'), 'en', 'Escape keeps the language shown');
+    } else {
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.getAttribute('html', 'lang'), 'si');
+    }
+    assert.equal(await page.isVisible('#langModal'), false);
+    // Back on the header's button of the language now shown; the page takes the keyboard again.
+    assert.equal(await at(page), close === 'Escape' ? 'lang-en' : 'lang-si');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('[inert]').length), 0);
+    await page.keyboard.press('Tab');
+    assert.equal(await at(page), close === 'Escape' ? 'lang-si' : 'themeBtn');
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });

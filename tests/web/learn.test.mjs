@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, openPage, burstCounter } from './lib.mjs';
+import { launch, openPage, burstCounter, axeViolations } from './lib.mjs';
 import { openSpeaking } from './speech-stub.mjs';
 
 const LD = JSON.parse(readFileSync(new URL('../../web/features/88-learn/data/LD.json', import.meta.url), 'utf8'));
@@ -118,43 +118,55 @@ test('two windows of one profile never wipe each other\'s marks', async () => {
   await a.context.close();
 });
 
-test('search: all topics in table order, any case, Sinhala, first 80 drawn and all counted, typed text shown as text', async () => {
+test('search: words and phrases from any mode under their names, table order, any case, Sinhala with or without joiners, first 80 of each drawn and all counted, typed text shown as text', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: EN });
+  // Each section: its heading, then its cards as "topic: English".
   const results = () => page.evaluate(() => ({
-    cards: [...document.querySelectorAll('#lbody [data-row]')].map(r => r.querySelector('.cat').textContent + ': ' + r.querySelector('.en').textContent),
+    sections: [...document.querySelectorAll('#lbody .ln-sec')].map(h => [h.textContent,
+      [...h.nextElementSibling.querySelectorAll('[data-row]')].map(r => r.querySelector('.cat').textContent + ': ' + r.querySelector('.en').textContent)]),
     head: document.querySelector('#lhead').textContent,
     on: document.querySelectorAll('#lcats .ln-cat.on').length,
   }));
-  const ticket = ['Bus Station: ticket', 'Railway Station: ticket counter', 'Railway Station: return ticket', 'Cinema: ticket'];
+  // The table's items of a mode holding q on either side, as "topic: English".
+  const items = (m, q) => { const out = []; for (const c of ALL) for (const x of c[m]) if ((x[0] + '\n' + x[1]).toLowerCase().includes(q)) out.push(c.en + ': ' + x[0]); return out; };
+  const ticketWords = ['Bus Station: ticket', 'Railway Station: ticket counter', 'Railway Station: return ticket', 'Cinema: ticket'];
+  const ticketPhrases = items('p', 'ticket');
+  assert.ok(ticketPhrases.length > 0);
   for (const q of ['ticket', 'TICKET', '  Ticket ']) {
     await page.fill('#lq', q);
     const r = await results();
-    assert.deepEqual(r.cards, ticket, q);
-    assert.equal(r.head, 'Search results“' + q.trim() + '” · 4');
+    assert.deepEqual(r.sections, [['Vocabulary · 4', ticketWords], ['Daily Phrases · ' + ticketPhrases.length, ticketPhrases]], q);
+    assert.equal(r.head, 'Search results“' + q.trim() + '” · ' + (4 + ticketPhrases.length));
     assert.equal(r.on, 0, 'no chip is marked during a search');
     assert.equal((await look(page)).selected, 'Medicine');
   }
-  // Sinhala text is matched as typed, in the meaning.
-  const si = topic('airport').w[1][1].split(' / ')[0];
-  const want = [];
-  for (const c of ALL) for (const w of c.w) if (w[1].includes(si) || w[0].toLowerCase().includes(si.toLowerCase())) want.push(c.en + ': ' + w[0]);
-  await page.fill('#lq', si);
-  assert.deepEqual((await results()).cards, want);
-  assert.ok(want.length >= 1);
-  // "e": every match counted, the first 80 drawn.
-  let n = 0;
-  for (const c of ALL) for (const w of c.w) if (w[0].toLowerCase().includes('e') || w[1].includes('e')) n++;
-  await page.fill('#lq', 'e');
-  let r = await results();
-  assert.equal(r.cards.length, 80);
-  assert.ok(r.head.endsWith('” · ' + n), r.head);
-  assert.ok(n > 300);
-  // A mode change keeps the search and lists phrases.
+  assert.deepEqual(await axeViolations(page), []);
+  // A phrase typed in words mode is found, under the phrases; words come first only in their mode.
+  const howLong = items('p', 'how long');
+  await page.fill('#lq', 'how long');
+  assert.deepEqual((await results()).sections, [['Daily Phrases · ' + howLong.length, howLong]]);
+  assert.equal(await page.locator('#lbody .plist .prow').count(), howLong.length);
   await page.click('#lm-p');
-  r = await results();
-  assert.ok(r.cards.length > 0 && r.head.startsWith('Search results“e”'));
-  assert.equal(await page.locator('#lbody .prow').count(), r.cards.length);
+  await page.fill('#lq', 'ticket');
+  assert.deepEqual((await results()).sections.map(x => x[0]), ['Daily Phrases · ' + ticketPhrases.length, 'Vocabulary · 4']);
   await page.click('#lm-w');
+  // Sinhala as typed on keyboards that leave out the joiner the data writes in "ද්‍ය", or put a
+  // non-joiner in: the same entries.
+  const doctor = ['Medicine: doctor', 'Medicine: specialist'];
+  assert.ok(topic('medicine').w[0][1].includes('වෛද්\u200dය'));
+  for (const q of ['වෛද්\u200dය', 'වෛද්ය', 'වෛද්\u200cය']) {
+    await page.fill('#lq', q);
+    assert.deepEqual((await results()).sections, [['Vocabulary · 2', doctor]], JSON.stringify(q));
+  }
+  // "e": every match counted, the first 80 of each mode drawn.
+  const words = items('w', 'e').length;
+  const phrases = items('p', 'e').length;
+  await page.fill('#lq', 'e');
+  const r = await results();
+  assert.deepEqual(r.sections.map(([h, cards]) => [h, cards.length]), [['Vocabulary · ' + words, 80], ['Daily Phrases · ' + phrases, 80]]);
+  assert.ok(r.head.endsWith('” · ' + (words + phrases)), r.head);
+  assert.equal(await page.locator('#lbody .ln-more').count(), 2);
+  assert.ok(words > 300 && phrases > 80);
   // Typed markup stays text.
   const evil = '<img src=x onerror="window.__x=1">"\'&';
   await page.fill('#lq', evil);
@@ -165,6 +177,10 @@ test('search: all topics in table order, any case, Sinhala, first 80 drawn and a
   await page.fill('#lq', '');
   assert.equal((await look(page)).title, 'Medicine');
   assert.equal(await page.evaluate(() => window.__x), undefined);
+  // A phrase marked from the results of words mode is marked as a phrase.
+  await page.fill('#lq', 'how long');
+  await page.click('[data-lk="p:medicine:2"]');
+  assert.deepEqual(await stored(page, 'learned'), { 'p:medicine:2': 1 });
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -186,7 +202,7 @@ test('data text with quotes is escaped in attributes and shown as written', asyn
 
 test('learned marks update in place; the twelfth gives "Topic complete! Well done."; search marks give no toast', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: EN });
-  await page.focus('[data-lk="w:medicine:0"]');
+  await page.evaluate(() => { window.__first = document.querySelector('[data-lk="w:medicine:0"]'); });
   for (let i = 0; i < 11; i++) await page.click(`[data-lk="w:medicine:${i}"]`);
   assert.equal(await toastText(page), '');
   let s = await look(page);
@@ -194,9 +210,9 @@ test('learned marks update in place; the twelfth gives "Topic complete! Well don
   assert.equal(s.counts[0], '11/12');
   assert.equal(s.done.length, 11);
   assert.equal(await page.locator('[data-lk="w:medicine:3"]').getAttribute('aria-pressed'), 'true');
-  // In place: the focused button is still the same element.
-  const same = await page.evaluate(() => { window.__btn = document.querySelector('[data-lk="w:medicine:11"]'); return true; });
-  assert.ok(same);
+  // In place: the buttons marked are still the elements they were, the last one keeps the focus.
+  assert.ok(await page.evaluate(() => window.__first.isConnected && window.__first === document.querySelector('[data-lk="w:medicine:0"]')));
+  await page.evaluate(() => { window.__btn = document.querySelector('[data-lk="w:medicine:11"]'); });
   await page.click('[data-lk="w:medicine:11"]');
   assert.equal(await toastText(page), 'Topic complete! Well done.');
   assert.ok(await page.evaluate(() => window.__btn === document.querySelector('[data-lk="w:medicine:11"]') && document.activeElement === window.__btn));
@@ -303,6 +319,85 @@ test('quiz answers: a right one marks the item learned, a wrong phrase speaks th
   await page.click(`[data-qa="${(o.right + 2) % 4}"]`);
   const right = topic('medicine').p[o.index][0];
   assert.equal(await page.evaluate(() => window.__speech.current), right);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('quiz by keyboard: focus on the question at the start and after each Next, on the result; Escape leaves it', async () => {
+  const { page, context, errors } = await openSpeaking(b.browser, { hash: '#learn', storage: EN });
+  // The focused element and its accessible name as its labelling elements spell it.
+  const focus = () => page.evaluate(() => {
+    const el = document.activeElement;
+    const ids = (el.getAttribute('aria-labelledby') || '').split(' ').filter(Boolean);
+    return { id: el.id, name: ids.map(id => document.getElementById(id).textContent).join(' | ') };
+  });
+  await page.focus('#lquizb');
+  await page.keyboard.press('Enter');
+  let f = await focus();
+  let o = await options(page, 'medicine', 'w');
+  assert.deepEqual(f, { id: 'lqq', name: 'Question 1 / 10 | What does this word mean in Sinhala? | ' + o.asked });
+  assert.deepEqual(await axeViolations(page), []);
+  for (let k = 1; k <= 10; k++) {
+    // Tab from the question reaches the options (past the listen button); Enter answers.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('data-qa')), '0');
+    await page.keyboard.press('Enter');
+    assert.equal((await focus()).id, 'lqnext');
+    await page.keyboard.press('Enter');
+    f = await focus();
+    if (k < 10) {
+      o = await options(page, 'medicine', 'w');
+      assert.deepEqual(f, { id: 'lqq', name: `Question ${k + 1} / 10 | What does this word mean in Sinhala? | ${o.asked}` });
+    }
+  }
+  const score = await page.locator('.lq-score').textContent();
+  assert.equal(f.id, 'lqq');
+  assert.equal(f.name, score + ' | ' + await page.locator('.lq-msg').textContent());
+  // Escape on the result, and in the middle of a quiz: back to the list, on the quiz button.
+  await page.keyboard.press('Escape');
+  assert.equal(await page.locator('.lquiz').count(), 0);
+  assert.equal((await look(page)).rows.length, 12);
+  assert.equal((await focus()).id, 'lquizb');
+  await page.keyboard.press('Enter');
+  assert.equal((await focus()).id, 'lqq');
+  // Escape that closes the chat leaves the quiz where it was.
+  await page.click('.fab-bot');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'bi');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.isVisible('#bot'), false);
+  assert.equal(await page.locator('.lquiz').count(), 1);
+  await page.focus('#lqq');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.locator('.lquiz').count(), 0);
+  // Phrases: the question is the Sinhala meaning.
+  await page.click('#lm-p');
+  await page.focus('#lquizb');
+  await page.keyboard.press('Enter');
+  o = await options(page, 'medicine', 'p');
+  assert.deepEqual(await focus(), { id: 'lqq', name: 'Question 1 / 6 | Which English phrase means this? | ' + o.asked });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a 390 px phone the floating buttons leave the last card\'s buttons and the footer\'s links free', async () => {
+  const { page, context, errors } = await openPage(b.browser, {
+    hash: '#learn', storage: EN, viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+  });
+  const covered = () => page.evaluate(() => {
+    scrollTo(0, document.documentElement.scrollHeight);
+    const boxes = [...document.querySelectorAll('#fab > *')].map(el => el.getBoundingClientRect());
+    const rows = document.querySelectorAll('#lbody [data-row]');
+    const controls = [...rows[rows.length - 1].querySelectorAll('button'), ...document.querySelectorAll('footer a')];
+    const meets = (a, r) => a.left < r.right && r.left < a.right && a.top < r.bottom && r.top < a.bottom;
+    return { controls: controls.length, covered: controls.filter(c => boxes.some(r => meets(c.getBoundingClientRect(), r))).map(c => c.outerHTML.slice(0, 60)) };
+  });
+  for (const mode of ['#lm-w', '#lm-p']) {
+    await page.click(mode);
+    const r = await covered();
+    assert.ok(r.controls >= 6, mode);
+    assert.deepEqual(r.covered, [], mode);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });

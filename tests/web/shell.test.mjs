@@ -245,3 +245,21 @@ test('on a narrow screen the strip scrolls its active pill into view', async () 
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('the header\'s brand line is never cut beside the full navigation, in either language', async () => {
+  const { page, context, errors } = await openPage(b.browser, { storage: EN, viewport: { width: 1280, height: 800 } });
+  const line = () => page.evaluate(() => {
+    const small = document.querySelector('header .logo small'), bar = document.querySelector('.hbar').getBoundingClientRect();
+    const r = small.getBoundingClientRect();
+    return { text: small.textContent, cut: small.scrollWidth > small.clientWidth + 0.5, inBar: r.top >= bar.top && r.bottom <= bar.bottom,
+      nav: getComputedStyle(document.querySelector('nav.main')).display };
+  });
+  for (const lang of ['en', 'si']) {
+    await page.click('#lang-' + lang);
+    const l = await line();
+    assert.equal(l.nav, 'flex', 'the full navigation is shown at 1280 px');
+    assert.deepEqual({ cut: l.cut, inBar: l.inBar }, { cut: false, inBar: true }, lang + ': ' + l.text);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});

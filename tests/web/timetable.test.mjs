@@ -79,7 +79,9 @@ test('on a Sinhala page day names, today, no class and the countdown words are S
   assert.equal(v.friday, 'සිකුරාදා · අදපන්ති නැහැ');
   assert.equal(v.nx, 'සෙනසුරාදා 10:00 am · Professional English');
   assert.equal(v.cd, 'තව 22 පැය 00 මි. 00 තත්.');
-  assert.equal(v.slots[4], '10:00 amProfessional EnglishAdvanced', 'titles, levels and times as in English');
+  // Titles and times as in English, levels in Sinhala.
+  assert.deepEqual(v.slots, ['7:00 pmBeginner Talkආරම්භක', '7:00 pmConfident Conversationමධ්‍යම', '7:00 pmIELTS Speakingසියලුම මට්ටම්',
+    '7:00 pmPTE Speakingසියලුම මට්ටම්', '10:00 amProfessional Englishඋසස්', '10:00 amFree practice roomසැමට විවෘතයි']);
 
   // Days appear only when there are any; a switch back to English redraws at once.
   await page.clock.setSystemTime(new Date('2025-03-09T10:00:01+05:30'));
@@ -92,6 +94,8 @@ test('on a Sinhala page day names, today, no class and the countdown words are S
   assert.equal(v.nx, 'Monday 7:00 pm · Beginner Talk');
   assert.equal(v.cd, 'in 1d 8h 59m 58s');
   assert.equal(v.names[6], 'Sunday · today');
+  assert.deepEqual(v.slots.map(t => t.replace(/^.*?(am|pm)/, '')), ['Beginner TalkBeginner', 'Confident ConversationIntermediate',
+    'IELTS SpeakingAll levels', 'PTE SpeakingAll levels', 'Professional EnglishAdvanced', 'Free practice roomEveryone']);
   assert.deepEqual(errors, []);
   await context.close();
 });

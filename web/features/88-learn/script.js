@@ -168,7 +168,7 @@ function renderSearch() {
   $('lhead').innerHTML = '<div class="ln-ht"><h3 class="ln-title">' + tr('Search results', 'සෙවුම් ප්‍රතිඵල') + '</h3>'
     + '<p class="ln-q">“' + esc(LQ) + '” · ' + matches + '</p></div>';
   $('lbody').innerHTML = matches
-    ? modes.filter(m => found[m].length).map(m => '<h4 class="ln-sec" data-found="' + m + '">' + esc(T(m === 'p' ? 'ln_phr' : 'ln_voc')) + ' · ' + found[m].length + '</h4>'
+    ? modes.filter(m => found[m].length).map(m => '<h4 class="ln-sec">' + esc(T(m === 'p' ? 'ln_phr' : 'ln_voc')) + ' · ' + found[m].length + '</h4>'
       + '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">'
       + found[m].slice(0, LSEARCH_MAX).map(x => itemHTML(m, x.c, x.i, litems(x.c, m)[x.i], true)).join('') + '</div>'
       + (found[m].length > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')).join('')
