@@ -158,15 +158,23 @@ test('search: words and phrases from any mode under their names, table order, an
     await page.fill('#lq', q);
     assert.deepEqual((await results()).sections, [['Vocabulary · 2', doctor]], JSON.stringify(q));
   }
-  // "e": every match counted, the first 80 of each mode drawn.
+  // "e": every match counted, 80 cards drawn in all, the other mode's first 20 among them;
+  // with few matches of the other mode, the rest goes to the current one.
   const words = items('w', 'e').length;
   const phrases = items('p', 'e').length;
   await page.fill('#lq', 'e');
   const r = await results();
-  assert.deepEqual(r.sections.map(([h, cards]) => [h, cards.length]), [['Vocabulary · ' + words, 80], ['Daily Phrases · ' + phrases, 80]]);
+  assert.deepEqual(r.sections.map(([h, cards]) => [h, cards.length]), [['Vocabulary · ' + words, 60], ['Daily Phrases · ' + phrases, 20]]);
+  assert.deepEqual(r.sections[1][1], items('p', 'e').slice(0, 20));
   assert.ok(r.head.endsWith('” · ' + (words + phrases)), r.head);
-  assert.equal(await page.locator('#lbody .ln-more').count(), 2);
+  assert.deepEqual(await page.locator('#lbody .ln-more').allTextContents(), [60, 20].map(n => `The first ${n} are shown. Type a little more to narrow the search.`));
   assert.ok(words > 300 && phrases > 80);
+  // "th" in phrases mode: 157 phrases and 7 words; all 7 words drawn, 73 phrases.
+  await page.click('#lm-p');
+  await page.fill('#lq', 'th');
+  assert.deepEqual((await results()).sections.map(([h, cards]) => [h, cards.length]), [['Daily Phrases · 157', 73], ['Vocabulary · 7', 7]]);
+  assert.deepEqual(await page.locator('#lbody .ln-more').allTextContents(), ['The first 73 are shown. Type a little more to narrow the search.']);
+  await page.click('#lm-w');
   // Typed markup stays text.
   const evil = '<img src=x onerror="window.__x=1">"\'&';
   await page.fill('#lq', evil);

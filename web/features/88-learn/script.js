@@ -157,7 +157,8 @@ function renderLearn() {
 }
 
 // Matches from both modes, the current mode's first, each under its mode's name; the head
-// counts them all.
+// counts them all. At most LSEARCH_MAX cards are drawn in all, the other mode keeping up to a
+// quarter of them when it has matches.
 let LINDEX = null;
 
 function renderSearch() {
@@ -165,13 +166,15 @@ function renderSearch() {
   const found = lsearch(LINDEX, LQ);
   const modes = LS.mode === 'p' ? ['p', 'w'] : ['w', 'p'];
   const matches = found.w.length + found.p.length;
+  const first = Math.min(found[modes[0]].length, LSEARCH_MAX - Math.min(found[modes[1]].length, LSEARCH_MAX / 4));
+  const drawn = { [modes[0]]: first, [modes[1]]: Math.min(found[modes[1]].length, LSEARCH_MAX - first) };
   $('lhead').innerHTML = '<div class="ln-ht"><h3 class="ln-title">' + tr('Search results', 'සෙවුම් ප්‍රතිඵල') + '</h3>'
     + '<p class="ln-q">“' + esc(LQ) + '” · ' + matches + '</p></div>';
   $('lbody').innerHTML = matches
     ? modes.filter(m => found[m].length).map(m => '<h4 class="ln-sec">' + esc(T(m === 'p' ? 'ln_phr' : 'ln_voc')) + ' · ' + found[m].length + '</h4>'
       + '<div class="' + (m === 'w' ? 'wgrid2' : 'plist') + '">'
-      + found[m].slice(0, LSEARCH_MAX).map(x => itemHTML(m, x.c, x.i, litems(x.c, m)[x.i], true)).join('') + '</div>'
-      + (found[m].length > LSEARCH_MAX ? '<p class="ln-more">' + tr('The first ' + LSEARCH_MAX + ' are shown. Type a little more to narrow the search.', 'මුල් ' + LSEARCH_MAX + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')).join('')
+      + found[m].slice(0, drawn[m]).map(x => itemHTML(m, x.c, x.i, litems(x.c, m)[x.i], true)).join('') + '</div>'
+      + (found[m].length > drawn[m] ? '<p class="ln-more">' + tr('The first ' + drawn[m] + ' are shown. Type a little more to narrow the search.', 'මුල් ' + drawn[m] + ' පමණක් පෙන්වා ඇත. සෙවුම සීමා කිරීමට තව අකුරු කිහිපයක් ටයිප් කරන්න.') + '</p>' : '')).join('')
     : '<p class="ln-empty">' + tr('No matches. Try another word.', 'ගැළපෙන කිසිවක් හමු වුණේ නැහැ. වෙනත් වචනයකින් සොයා බලන්න.') + '</p>';
 }
 
