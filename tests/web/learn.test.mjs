@@ -118,7 +118,7 @@ test('two windows of one profile never wipe each other\'s marks', async () => {
   await a.context.close();
 });
 
-test('search: words and phrases from any mode under their names, table order, any case, Sinhala with or without joiners, first 80 of each drawn and all counted, typed text shown as text', async () => {
+test('search: words and phrases from any mode under their names, table order, any case, Sinhala with or without joiners, all counted and 80 cards drawn in all, typed text shown as text', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#learn', storage: EN });
   // Each section: its heading, then its cards as "topic: English".
   const results = () => page.evaluate(() => ({
