@@ -74,7 +74,7 @@ test('each shelf book answers "Coming soon" in the language of the moment; the b
   }
   await page.click('#lang-si');
   assert.deepEqual(await books(), englishBooks);
-  const soon = ['ළඟදීම එනවා', 'si'];
+  const soon = ['ළඟදීම ලැබෙනවා', 'si'];
   assert.deepEqual(await controls(), {
     labels: [['PDF පොත බාගන්න', 'si'], ['අලුත් ටැබ් එකක විවෘත කරන්න', 'si'], soon, soon, soon, soon],
     cover: 'PDF පොත විවෘත කරන්න',

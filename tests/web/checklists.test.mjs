@@ -189,7 +189,7 @@ test('every step and lesson links to where it is done; following a link ticks no
   await page.click('#lang-si');
   await page.evaluate(() => { location.hash = '#lms'; });
   await page.waitForFunction(() => !document.getElementById('lms').hidden);
-  assert.equal(await page.locator('#ll a.ck-go').nth(2).textContent(), 'දිනපතා යෙදුම් පුහුණු වෙන්න →');
+  assert.equal(await page.locator('#ll a.ck-go').nth(2).textContent(), 'දෛනික යෙදුම් පුහුණු වෙන්න →');
   assert.equal(await page.locator('#ol a.ck-go').nth(3).textContent(), 'කාලසටහන බලන්න →');
   assert.deepEqual(errors, []);
   await context.close();

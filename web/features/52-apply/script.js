@@ -51,7 +51,7 @@ const ERRORS = {
 };
 const MISSING = ['Please enter your name and phone number.', 'කරුණාකර ඔබේ නම සහ දුරකථන අංකය ඇතුළත් කරන්න.'];
 const FIX = ['Some details need correcting: see the message under each marked field.',
-  'සමහර විස්තර නිවැරදි කළ යුතුයි. ලකුණු කළ එක් එක් කොටුව යටතේ ඇති පණිවිඩය බලන්න.'];
+  'සමහර විස්තර නිවැරදි කළ යුතුයි. සලකුණු කළ එක් එක් කොටුව යටතේ ඇති පණිවිඩය බලන්න.'];
 
 // What keeps each field from going: [field id, error pair] in form order.
 function problems() {

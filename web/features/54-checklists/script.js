@@ -30,9 +30,9 @@ const OB_GO = [
 const L_GO = [
   ['href="#courses"', 'Choose your course and goal', 'ඔබේ පාඨමාලාව සහ ඉලක්කය තෝරන්න'],
   ['href="#lesson"', 'Practise in the free lesson', 'නොමිලේ පාඩමෙන් පුහුණු වෙන්න'],
-  ['href="#learn" data-lmode="p"', 'Practise daily phrases', 'දිනපතා යෙදුම් පුහුණු වෙන්න'],
+  ['href="#learn" data-lmode="p"', 'Practise daily phrases', 'දෛනික යෙදුම් පුහුණු වෙන්න'],
   ['href="#learn" data-lmode="w"', 'Listen to words and say them', 'වචන අහලා ආපහු කියන්න'],
-  ['href="#" data-open-bot', 'Tell Little Dr. Orvend about your day', 'ඔබේ දවස ගැන Little Dr. Orvend ට ලියන්න'],
+  ['href="#" data-open-bot', 'Tell Little Dr. Orvend about your day', 'ඔබේ දවස ගැන Little Dr. Orvend ට කියන්න'],
   [WA_TALK, 'Send your talk on WhatsApp', 'ඔබේ කතාව WhatsApp හරහා එවන්න'],
 ];
 

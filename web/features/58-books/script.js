@@ -48,7 +48,7 @@ function renderBooks() {
       '<div class="book"><div class="cover" style="--c1:' + esc(b.c1) + ';--c2:' + esc(b.c2) + '">' +
       '<small>' + esc(b.tag) + ' · Free</small><b>' + esc(b.title) + '</b><span class="by">Dr. Orvend · Velorin</span></div>' +
       '<p>' + esc(b.desc) + '</p>' +
-      '<button type="button" class="dl soon" data-soon>' + SOON_SVG + label('Coming soon', 'ළඟදීම එනවා') + '</button></div>').join('');
+      '<button type="button" class="dl soon" data-soon>' + SOON_SVG + label('Coming soon', 'ළඟදීම ලැබෙනවා') + '</button></div>').join('');
   }
 }
 

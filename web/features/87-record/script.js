@@ -71,11 +71,11 @@ function fail(problem) {
 function stepText() {
   switch (step) {
     case 'asking': return tr('Allow the microphone to start recording.', 'පටිගත කිරීම ආරම්භ කිරීමට මයික්‍රොෆෝනයට ඉඩ දෙන්න.');
-    case 'recording': return tr('Recording. Say the sentence, then press Stop.', 'පටිගත වෙමින්. වාක්‍යය කියා, ඉන්පසු නවත්වන්න ඔබන්න.');
+    case 'recording': return tr('Recording. Say the sentence, then press Stop.', 'පටිගත වෙනවා. වාක්‍යය කියා, ඉන්පසු "නවත්වන්න" ඔබන්න.');
     case 'stopping': return tr('Finishing the recording…', 'පටිගත කිරීම අවසන් කරමින්…');
-    case 'model': return tr('Listen to the model sentence…', 'ආදර්ශ වාක්‍යයට සවන් දෙන්න…');
-    case 'mine': return tr('Now listen to yourself…', 'දැන් ඔබේම හඬට සවන් දෙන්න…');
-    case 'done': return tr('Compare the two. Again plays them once more.', 'දෙක සසඳා බලන්න. "නැවත" ඔබුවොත් දෙකම ආයෙත් ඇහෙනවා.');
+    case 'model': return tr('Listen to the model sentence…', 'ආදර්ශ වාක්‍යය අහන්න…');
+    case 'mine': return tr('Now listen to yourself…', 'දැන් ඔබේම හඬ අහන්න…');
+    case 'done': return tr('Compare the two. Again plays them once more.', 'දෙක සසඳා බලන්න. "නැවත" එබුවොත් දෙකම ආයෙත් ඇහෙනවා.');
     default: return '';
   }
 }

@@ -76,7 +76,7 @@ function showCounts(now = Date.now()) {
   const head = $('revdue');
   if (head) {
     const parts = [due];
-    if (c.waiting) parts.push(tr(c.waiting + ' new waiting for the coming days', 'තව නව ' + c.waiting + 'ක් ඉදිරි දිනවලට'));
+    if (c.waiting) parts.push(tr(c.waiting + ' new waiting for the coming days', 'නව ' + c.waiting + 'ක් ඉදිරි දිනවලට රැඳී තිබෙනවා'));
     head.textContent = parts.join(' · ');
   }
   const limit = $('revnew');
@@ -147,7 +147,7 @@ function emptyHTML(now) {
       'නව අයිතම ' + c.waiting + 'ක් ඉදිරි දිනවලට රැඳී තිබෙනවා (දිනකට උපරිම ' + RV.newLimit + 'යි).'));
   }
   lines.push(tr('Words and phrases join your review when you mark them learned, answer them in a quiz or press the review button on a card.',
-    'වචනයක් හෝ යෙදුමක් ඉගෙන ගත් බව සලකුණු කළාම, ප්‍රශ්නාවලියක පිළිතුරු දුන්නාම, නැත්නම් කාඩ්පතේ පුනරීක්ෂණ බොත්තම එබුවාම එය ඔබේ පුනරීක්ෂණයට එකතු වෙනවා.'));
+    'වචනයක් හෝ යෙදුමක් ඉගෙන ගත් බව සලකුණු කළාම, ප්‍රශ්නාවලියකදී එයට පිළිතුරු දුන්නාම, නැත්නම් කාඩ්පතේ පුනරීක්ෂණ බොත්තම එබුවාම එය ඔබේ පුනරීක්ෂණයට එකතු වෙනවා.'));
   return '<div class="rev-empty"><h4>' + tr('Nothing to review right now.', 'දැනට පුනරීක්ෂණය කරන්න දෙයක් නැහැ.') + '</h4>'
     + lines.map(l => '<p>' + esc(l) + '</p>').join('') + '</div>';
 }
@@ -255,7 +255,7 @@ function reviewThis(btn) {
   const e = RV.items[key];
   if (!e) return;
   const when = e.last === undefined ? '' : whenText(e.due, Date.now());
-  toast(when ? tr('Already in your review: next ' + when + '.', 'දැනටමත් ඔබේ පුනරීක්ෂණයේ: ඊළඟ වතාව ' + when + '.')
+  toast(when ? tr('Already in your review: next ' + when + '.', 'දැනටමත් ඔබේ පුනරීක්ෂණයේ තිබෙනවා: ඊළඟ වතාව ' + when + '.')
     : tr('Already in your review.', 'දැනටමත් ඔබේ පුනරීක්ෂණයේ තිබෙනවා.'));
 }
 

@@ -10,15 +10,15 @@ export const TOO_BIG = ['This file is far too big to be a progress file. Nothing
 
 // The stored values a learner knows by name, in the order the list shows them.
 const NAMES = [
-  ['vel_learned', 'Words and phrases marked learned', 'ඉගෙන ගත් ලෙස සලකුණු කළ වචන සහ යෙදුම්'],
+  ['vel_learned', 'Words and phrases marked learned', 'ඉගෙන ගත් බව සලකුණු කළ වචන සහ යෙදුම්'],
   ['vel_review', 'Review schedule', 'පුනරීක්ෂණ කාලසටහන'],
-  ['vel_streak', 'Daily streak', 'දෛනික අඛණ්ඩ දින ගණන'],
+  ['vel_streak', 'Daily streak', 'නොකඩවා පුහුණුව'],
   ['vel_ob', 'Getting-ready steps', 'සූදානම් වීමේ පියවර'],
   ['vel_lms', 'Course lessons done', 'අවසන් කළ පාඨමාලා පාඩම්'],
-  ['vel_wiz2', 'Course finder answers', 'පාඨමාලා සොයන්නාට දුන් පිළිතුරු'],
+  ['vel_wiz2', 'Course finder answers', 'පාඨමාලාව තෝරා ගැනීමේදී දුන් පිළිතුරු'],
   ['vel_lang', 'Language', 'භාෂාව'],
   ['vel_theme', 'Light or dark look', 'ආලෝකමත් හෝ අඳුරු පෙනුම'],
-  ['vel_learnState', 'Trainer topic and speed', 'පුහුණුවේ මාතෘකාව සහ වේගය'],
+  ['vel_learnState', 'Trainer topic and speed', 'ඉගෙනුම් කොටසේ මාතෘකාව සහ වේගය'],
   ['vel_mascot', 'Little Dr. Orvend shown or hidden', 'Little Dr. Orvend පෙන්වීම හෝ සැඟවීම'],
 ];
 const ORDER = new Map(NAMES.map((row, i) => [row[0], i]));

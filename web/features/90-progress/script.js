@@ -151,7 +151,7 @@ function restore() {
   const { values, changes } = pending;
   if (!writeAll(values)) {
     showProblem(['Your progress could not be written on this device (its storage is full or switched off). Nothing was changed.',
-      'මෙම උපාංගයේ ඔබේ ප්‍රගතිය ලියන්න බැරි වුණා (ගබඩාව පිරී හෝ අක්‍රිය කර ඇත). කිසිවක් වෙනස් කළේ නැහැ.']);
+      'මෙම උපාංගයේ ඔබේ ප්‍රගතිය සුරකින්න බැරි වුණා (ගබඩාව පිරී හෝ අක්‍රිය කර ඇත). කිසිවක් වෙනස් කළේ නැහැ.']);
     return;
   }
   pending = null;
