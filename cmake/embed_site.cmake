@@ -7,9 +7,12 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${STAGE_DIR}")
 file(MAKE_DIRECTORY "${STAGE_DIR}")
 file(COPY "${SITE_DIR}/" DESTINATION "${STAGE_DIR}")
+# The shipped page is minified: about a quarter fewer bytes in the program and over the network,
+# and an earlier first paint on a slow phone; `node tools/build-page.mjs --dev` builds a readable
+# page with a source map for development.
 if(EXISTS "${WEB_DIR}/page.html")
   execute_process(
-    COMMAND "${NODE}" "${BUILD_PAGE}" --web "${WEB_DIR}" --out "${STAGE_DIR}/index.html"
+    COMMAND "${NODE}" "${BUILD_PAGE}" --web "${WEB_DIR}" --out "${STAGE_DIR}/index.html" --minify
     RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "building index.html failed")
