@@ -103,6 +103,8 @@ test('stored marks are checked by shape; marks of unknown items are ignored, new
 test('two windows of one profile never wipe each other\'s marks', async () => {
   const a = await openPage(b.browser, { hash: '#learn', storage: EN });
   const w2 = await a.context.newPage();
+  const errorsTwo = [];
+  w2.on('pageerror', e => errorsTwo.push(e));
   await w2.goto(a.page.url());
   // Storage reaches the other window a moment later (another renderer): wait for it, as a
   // learner switching windows would, before acting there.
@@ -115,6 +117,7 @@ test('two windows of one profile never wipe each other\'s marks', async () => {
   await a.page.click('[data-lk="w:medicine:0"]');
   assert.deepEqual(await stored(a.page, 'learned'), { 'w:medicine:1': 1 });
   await w2.waitForFunction(() => document.querySelector('#lhead .ln-pc').textContent === '1 / 12 learned');
+  assert.deepEqual([...a.errors, ...errorsTwo], []);
   await a.context.close();
 });
 
@@ -194,7 +197,7 @@ test('search: words and phrases from any mode under their names, table order, an
 });
 
 test('data text with quotes is escaped in attributes and shown as written', async () => {
-  const { page, context } = await openPage(b.browser, {
+  const { page, context, errors } = await openPage(b.browser, {
     hash: '#learn', storage: { ...EN, vel_learnState: '{"mode":"p","grp":"places","cat":"kitchen"}' },
   });
   const first = topic('kitchen').p[0][0];
@@ -205,6 +208,7 @@ test('data text with quotes is escaped in attributes and shown as written', asyn
   assert.deepEqual((await look(page)).rows, topic('kitchen').p.map(p => p[0]));
   assert.deepEqual(await page.locator('#lbody .si').allTextContents(), topic('kitchen').p.map(p => p[1]));
   assert.deepEqual(await page.locator('#lbody .num').allTextContents(), ['01', '02', '03', '04', '05', '06']);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
