@@ -359,7 +359,8 @@ test('marquee: eight phrases with their Sinhala, twice, and the two copies repea
   // The band moves by half its width per loop: that must be exactly one copy, gap included.
   assert.ok(Math.abs(m.period - m.half) < 0.01, `one copy ${m.period} px, half the track ${m.half} px`);
   assert.ok(Math.abs(m.lastGap - m.gap) < 0.01 && Math.abs(m.gap - 48) < 0.5, `gaps ${m.gap}, ${m.lastGap}`);
-  assert.equal(m.to, 'translateX(-50%)');
+  // Half its width to the left (the minified style sheet writes translateX(-50%) as translate(-50%)).
+  assert.match(m.to, /^translateX?\(-50%\)$/);
   assert.deepEqual(m.timing, [48000, Infinity, 'linear']);
   assert.deepEqual(errors, []);
   await context.close();
