@@ -32,4 +32,12 @@ if [ -z "${CHROMIUM:-}" ] && [ -x /usr/bin/chromium-headless-shell ]; then
 fi
 # One test file (one browser) per core: the suite is bound by the browsers' CPU time, and more
 # files at once only slow each other down.
-node --test --test-concurrency=${PAGE_TEST_JOBS:-$(nproc)} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "${@:-tests/web/}"
+# The longest files start first, so that the run does not end with one long file on one core.
+if [ $# -eq 0 ]; then
+  first=(tests/web/mascot.test.mjs tests/web/stage.test.mjs tests/web/learn.test.mjs)
+  set -- "${first[@]}"
+  for f in tests/web/*.test.mjs; do
+    case " ${first[*]} " in *" $f "*) ;; *) set -- "$@" "$f" ;; esac
+  done
+fi
+node --test --test-concurrency=${PAGE_TEST_JOBS:-$(nproc)} --test-timeout=${PAGE_TEST_TIMEOUT:-600000} "$@"

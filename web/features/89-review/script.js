@@ -107,7 +107,7 @@ function setReviewing(on) {
 
 function cardHTML(item, now, left) {
   const kind = item.m === 'p' ? tr('Phrase', 'යෙදුම') : tr('Word', 'වචනය');
-  const top = '<p class="rev-top"><span>' + kind + ' · ' + esc(item.topic) + '</span><span>' + tr(left + ' left', 'තව ' + left + 'යි') + '</span></p>'
+  const top = '<p class="rev-top"><span>' + kind + ' · ' + esc(tr(item.topic, item.topicSi || item.topic)) + '</span><span>' + tr(left + ' left', 'තව ' + left + 'යි') + '</span></p>'
     + '<p class="rev-en">' + esc(item.en) + '</p>';
   if (!round.shown) {
     return '<div class="rev-card" data-rev-key="' + esc(round.key) + '">' + top + '<div class="rev-go"><button type="button" class="btn btn-1" id="revshow" aria-keyshortcuts="Space">'
