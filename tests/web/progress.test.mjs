@@ -73,7 +73,7 @@ test('saved in one profile, restored into a fresh one: everything is back and th
   assert.equal(d.confirm, true);
   assert.ok(d.list.includes('Words and phrases marked learned: 3'), d.list.join(' | '));
   assert.ok(d.list.includes('Language: සිංහල'));
-  assert.ok(d.list.includes('Review schedule') && d.list.includes('Daily streak') && d.list.includes('Course finder answers'));
+  assert.ok(d.list.includes('Review schedule') && d.list.includes('Daily streak') && d.list.includes('Course registration answers'));
   assert.deepEqual(await storedAll(B.page), fresh, 'nothing written before the learner confirms');
   await B.page.click('#progYes');
   assert.deepEqual(await storedAll(B.page), saved);

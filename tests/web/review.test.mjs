@@ -111,7 +111,7 @@ test('at most the daily limit of new items, a setting on the same screen; the ne
   // Home's card opens the Review tab.
   await page.click('#learnhome [data-review-open]');
   await page.waitForSelector('#revbody [data-rev-key]');
-  assert.equal(await text(page, '#revdue'), '10 due today · 2 new waiting for the coming days');
+  assert.equal(await text(page, '#revdue'), '10 due today · 2 new items waiting for the coming days');
   await page.fill('#revnew', '3');
   await page.press('#revnew', 'Enter');
   await page.locator('#revnew').blur();

@@ -79,7 +79,7 @@ export const MIC_PROBLEMS = {
     'මයික්‍රොෆෝනය අවහිර කර ඇත. ඔබේ හඬ පටිගත කිරීමට බ්‍රවුසරයේ සැකසුම් තුළ එයට ඉඩ දෙන්න.'],
   missing: ['No microphone was found. Connect one to record yourself.',
     'මයික්‍රොෆෝනයක් හමු වුණේ නැහැ. ඔබේ හඬ පටිගත කිරීමට එකක් සම්බන්ධ කරන්න.'],
-  busy: ['The microphone is in use by another program. Close it and try again.',
+  busy: ['The microphone is in use by another program. Close that program and try again.',
     'මයික්‍රොෆෝනය වෙනත් වැඩසටහනක් භාවිත කරනවා. ඒ වැඩසටහන වසා නැවත උත්සාහ කරන්න.'],
   unsupported: ['Recording is not available in this browser.',
     'මෙම බ්‍රවුසරයේ පටිගත කිරීමේ පහසුකම නොමැත.'],

@@ -76,7 +76,7 @@ function showCounts(now = Date.now()) {
   const head = $('revdue');
   if (head) {
     const parts = [due];
-    if (c.waiting) parts.push(tr(c.waiting + ' new waiting for the coming days', 'නව ' + c.waiting + 'ක් ඉදිරි දිනවලට රැඳී තිබෙනවා'));
+    if (c.waiting) parts.push(tr(c.waiting + (c.waiting === 1 ? ' new item waiting' : ' new items waiting') + ' for the coming days', 'නව ' + c.waiting + 'ක් ඉදිරි දිනවලට රැඳී තිබෙනවා'));
     head.textContent = parts.join(' · ');
   }
   const limit = $('revnew');
@@ -122,7 +122,7 @@ function cardHTML(item, now, left) {
     + '<div class="rev-back" id="revback" tabindex="-1"><p class="rev-si" lang="si">' + esc(item.si) + '</p><div class="rev-tools">' + tools + '</div></div>'
     + '<p class="rev-ask" id="revask">' + tr('How well did you remember it?', 'ඔබට මෙය කොතරම් හොඳින් මතක තිබුණාද?') + '</p>'
     + '<div class="rev-ans" role="group" aria-labelledby="revask">' + answers + '</div>'
-    + '<p class="rev-key">' + tr('Keys 1 to 4 answer.', '1 සිට 4 දක්වා යතුරුවලින් පිළිතුරු දෙන්න.') + '</p></div>';
+    + '<p class="rev-key">' + tr('You can also press keys 1 to 4.', '1 සිට 4 දක්වා යතුරුවලින් පිළිතුරු දෙන්න.') + '</p></div>';
 }
 
 function summaryHTML(now, more) {
@@ -143,7 +143,7 @@ function emptyHTML(now) {
   const next = whenText(c.next, now);
   if (next) lines.push(tr('Next review ' + next + '.', 'ඊළඟ පුනරීක්ෂණය ' + next + '.'));
   if (c.waiting) {
-    lines.push(tr(c.waiting + ' new items wait for the coming days (at most ' + RV.newLimit + ' a day).',
+    lines.push(tr(c.waiting + (c.waiting === 1 ? ' new item waits' : ' new items wait') + ' for the coming days (at most ' + RV.newLimit + ' a day).',
       'නව අයිතම ' + c.waiting + 'ක් ඉදිරි දිනවලට රැඳී තිබෙනවා (දිනකට උපරිම ' + RV.newLimit + 'යි).'));
   }
   lines.push(tr('Words and phrases join your review when you mark them learned, answer them in a quiz or press the review button on a card.',

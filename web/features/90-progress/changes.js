@@ -15,10 +15,10 @@ const NAMES = [
   ['vel_streak', 'Daily streak', 'නොකඩවා පුහුණුව'],
   ['vel_ob', 'Getting-ready steps', 'සූදානම් වීමේ පියවර'],
   ['vel_lms', 'Course lessons done', 'අවසන් කළ පාඨමාලා පාඩම්'],
-  ['vel_wiz2', 'Course finder answers', 'පාඨමාලාව තෝරා ගැනීමේදී දුන් පිළිතුරු'],
+  ['vel_wiz2', 'Course registration answers', 'පාඨමාලාව තෝරා ගැනීමේදී දුන් පිළිතුරු'],
   ['vel_lang', 'Language', 'භාෂාව'],
   ['vel_theme', 'Light or dark look', 'ආලෝකමත් හෝ අඳුරු පෙනුම'],
-  ['vel_learnState', 'Trainer topic and speed', 'ඉගෙනුම් කොටසේ මාතෘකාව සහ වේගය'],
+  ['vel_learnState', 'Learn page topic and speed', 'ඉගෙනුම් කොටසේ මාතෘකාව සහ වේගය'],
   ['vel_mascot', 'Little Dr. Orvend shown or hidden', 'Little Dr. Orvend පෙන්වීම හෝ සැඟවීම'],
 ];
 const ORDER = new Map(NAMES.map((row, i) => [row[0], i]));
