@@ -222,7 +222,7 @@ const SCENES = [
 // Every scene at one size: what the mascot met, as "scene at scroll: clash" lines.
 async function walk(page) {
   // The backdrop and the wave are left unpainted: they decide nothing here, and repainting them
-  // (and the glass over them) in every frame is most of what this walk's frames cost.
+  // (and the glass over them) in every frame is a large part of what this walk's frames cost.
   await page.addStyleTag({ content: '#stage, #wave { visibility: hidden }' });
   const found = [];
   for (const [name, reach] of SCENES) {
