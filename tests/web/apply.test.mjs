@@ -3,7 +3,7 @@
 // WhatsApp send, Sinhala labels over English values, the copy buttons.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, axeViolations } from './lib.mjs';
+import { launch, openPage, axeViolations, fieldState } from './lib.mjs';
 
 const EN = { vel_lang: '"en"' };
 const WA = 'https://wa.me/94771234567?text=';
@@ -184,25 +184,6 @@ test('copy buttons: clipboard and its toast, else the contact text selected', as
     await context.close();
   }
 });
-
-// A field's error: the message under it, the marks, and whether field and message are in sight.
-const fieldState = (page, id) => page.evaluate(id => {
-  const field = document.getElementById(id);
-  const note = document.getElementById(id + '-err');
-  const seen = el => {
-    const r = el.getBoundingClientRect();
-    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-    return r.top >= 0 && r.bottom <= innerHeight && !!hit && (el === hit || el.contains(hit));
-  };
-  return {
-    error: note ? note.textContent : null,
-    beside: !!note && note.parentElement === field.closest('.fld'),
-    invalid: field.getAttribute('aria-invalid'),
-    describedBy: field.getAttribute('aria-describedby'),
-    focused: document.activeElement === field,
-    seen: !!note && seen(field) && seen(note),
-  };
-}, id);
 
 test('phone and e-mail are checked: each error beside its field and marked, the sends held back', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#apply', storage: EN });

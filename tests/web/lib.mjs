@@ -177,3 +177,23 @@ export async function installabilityErrors(context, page) {
   const { installabilityErrors: found } = await cdp.send('Page.getInstallabilityErrors');
   return found.filter(e => e.errorId !== 'in-incognito');
 }
+
+// A field's error as the page shows and announces it: the message under the field, the marks,
+// and whether field and message can be seen (nothing on top of them, inside the window).
+export const fieldState = (page, id) => page.evaluate(id => {
+  const field = document.getElementById(id);
+  const note = document.getElementById(id + '-err');
+  const seen = el => {
+    const r = el.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return r.top >= 0 && r.bottom <= innerHeight && !!hit && (el === hit || el.contains(hit));
+  };
+  return {
+    error: note ? note.textContent : null,
+    beside: !!note && note.parentElement === field.closest('.fld'),
+    invalid: field.getAttribute('aria-invalid'),
+    describedBy: field.getAttribute('aria-describedby'),
+    focused: document.activeElement === field,
+    seen: !!note && seen(field) && seen(note),
+  };
+}, id);

@@ -4,7 +4,7 @@
 // details", here and in a second window.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, axeViolations, BASE } from './lib.mjs';
+import { launch, openPage, axeViolations, fieldState, BASE } from './lib.mjs';
 import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
 
 const EN = { vel_lang: '"en"' };
@@ -13,26 +13,6 @@ const PHONE = { width: 390, height: 844 };
 let b;
 before(async () => { b = await launch(); });
 after(() => b.close());
-
-// A field's error as the page shows and announces it: the message under the field, the marks,
-// and whether field and message can be seen (nothing on top of them, inside the window).
-const fieldState = (page, id) => page.evaluate(id => {
-  const field = document.getElementById(id);
-  const note = document.getElementById(id + '-err');
-  const seen = el => {
-    const r = el.getBoundingClientRect();
-    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-    return r.top >= 0 && r.bottom <= innerHeight && !!hit && (el === hit || el.contains(hit));
-  };
-  return {
-    error: note ? note.textContent : null,
-    beside: !!note && note.parentElement === field.closest('.fld'),
-    invalid: field.getAttribute('aria-invalid'),
-    describedBy: field.getAttribute('aria-describedby'),
-    focused: document.activeElement === field,
-    seen: !!note && seen(field) && seen(note),
-  };
-}, id);
 
 test('number and e-mail: refused with the reason beside the field, accepted ones leave in one form', async () => {
   const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: { ...EN, vel_wiz2: state(3, { nm: 'Ann' }) } });
@@ -58,7 +38,7 @@ test('number and e-mail: refused with the reason beside the field, accepted ones
     // The error leads the description, before the number's hint.
     assert.equal(bad.describedBy, waError ? 'w_wa-err w_wa_h' : 'w_em-err');
   }
-  // A missing name and number: the spec'd line, both fields marked, the name first.
+  // A missing name and number: the form's own line, both fields marked, the name first.
   await page.fill('#w_nm', ' ');
   await page.fill('#w_wa', '');
   await page.fill('#w_em', '');
