@@ -272,7 +272,7 @@ test('scrolling lifts the discs at their own depth and wraps them in from below;
   await context.close();
 });
 
-test('canvases are backed at the device pixel ratio, but never more than twice', async () => {
+test('the wave is backed at the device pixel ratio, but never more than twice; the backdrop at half the window', async () => {
   for (const [dpr, want] of [[1, 1], [1.5, 1.5], [3, 2]]) {
     const { page, context, errors } = await open({ deviceScaleFactor: dpr });
     await started(page);
@@ -280,14 +280,15 @@ test('canvases are backed at the device pixel ratio, but never more than twice',
       const c = document.getElementById(id);
       return [c.width, c.height, c.clientWidth, c.clientHeight, c.getContext('2d').getTransform().a];
     }));
-    for (const [w, h, cw, ch, a] of got) {
-      assert.equal(a, want, `ratio ${dpr}`);
-      assert.equal(w, Math.round(cw * want), `ratio ${dpr}`);
-      assert.equal(h, Math.round(ch * want), `ratio ${dpr}`);
+    // The backdrop's soft discs need no more than one pixel for every two CSS pixels.
+    for (const [[w, h, cw, ch, a], scale] of [[got[0], 0.5], [got[1], want]]) {
+      assert.equal(a, scale, `ratio ${dpr}`);
+      assert.equal(w, Math.round(cw * scale), `ratio ${dpr}`);
+      assert.equal(h, Math.round(ch * scale), `ratio ${dpr}`);
     }
     assert.deepEqual(got[0].slice(2, 4), [1280, 860]);
     assert.deepEqual(errors, []);
-  await context.close();
+    await context.close();
   }
 });
 
@@ -481,7 +482,8 @@ test('reduced motion: whole phrases, one still frame, nothing leans; resizing, t
   await resize(page, { width: 1280, height: 700 });
   r = await rec(page);
   assert.ok(redrawn(d0, r.draws), JSON.stringify(r.draws));
-  assert.deepEqual(await page.$eval('#stage', c => [c.width, c.height]), [1280, 700]);
+  // (The backdrop's backing store has one pixel for every two CSS pixels.)
+  assert.deepEqual(await page.$eval('#stage', c => [c.width, c.height]), [640, 350]);
   assert.ok(await painted('stage') && await painted('wave'), 'not left empty');
   assert.deepEqual(xs(r.stage.at(-1)), xs(r.stage[0]), 'the same moment');
   assert.deepEqual(r.wave.at(-1).strokes, still.strokes, 'the same wave');

@@ -32,17 +32,19 @@ export function setLang(code) {
   document.documentElement.setAttribute('lang', lang);
   st('lang', lang);
   const dict = lang === 'si' ? SI : EN;
+  // Only texts that differ are written: at start in English nothing changes, and the first
+  // paint's layout is not made again.
   document.querySelectorAll('[data-i18n]').forEach(el => {
     const t = dict[el.getAttribute('data-i18n')];
-    if (t) el.textContent = t;
+    if (t && el.textContent !== t) el.textContent = t;
   });
   document.querySelectorAll('[data-i18n-html]').forEach(el => {
     const t = dict[el.getAttribute('data-i18n-html')];
-    if (t) el.innerHTML = t;
+    if (t && el.innerHTML !== t) el.innerHTML = t;
   });
   document.querySelectorAll('[data-i18n-label]').forEach(el => {
     const t = dict[el.getAttribute('data-i18n-label')];
-    if (t) el.setAttribute('aria-label', t);
+    if (t && el.getAttribute('aria-label') !== t) el.setAttribute('aria-label', t);
   });
   LANG_BTNS.forEach(b => b.classList.toggle('on', b.getAttribute('data-lang') === lang));
   langHooks.forEach(fn => fn(lang));

@@ -7,8 +7,14 @@ import { COL, hexA } from '../../scripts/look.js';
 import { cur, onShow } from '../../scripts/router.js';
 import { LAYER, onFrame, onMotionStart, onResize, scene } from '../../scripts/frame.js';
 
-// Device pixels per CSS pixel for the canvases' backing stores, read once: 1 to 2.
+// Device pixels per CSS pixel for the wave's backing store, read once: 1 to 2.
 const DPR = Math.min(2, Math.max(1, window.devicePixelRatio || 1));
+
+// The backdrop's backing store has one pixel for every two CSS pixels, whatever the screen. Its
+// discs are soft gradients that look the same scaled up, and a full-window canvas at the
+// screen's density was most of every frame's cost on a phone: filling it, and handing it to the
+// compositor, took about 6 ms a frame at 1.75 device pixels per CSS pixel, and under 2 ms at this.
+const BACKDROP_SCALE = 0.5;
 
 // Marquee: the phrases and their Sinhala, put into the track twice in a row. The track moves
 // left by half its width, so the two copies must be exactly alike (the style gives every
@@ -110,9 +116,9 @@ for (let k = 0; k < 22; k++) {
 function sizeStage() {
   backdropW = scene.width || window.innerWidth || 0;
   backdropH = scene.height || window.innerHeight || 0;
-  STAGE.width = Math.round(backdropW * DPR);
-  STAGE.height = Math.round(backdropH * DPR);
-  sx.setTransform(DPR, 0, 0, DPR, 0, 0);
+  STAGE.width = Math.max(1, Math.round(backdropW * BACKDROP_SCALE));
+  STAGE.height = Math.max(1, Math.round(backdropH * BACKDROP_SCALE));
+  sx.setTransform(BACKDROP_SCALE, 0, 0, BACKDROP_SCALE, 0, 0);
 }
 
 function drawStage(t) {
