@@ -3,7 +3,7 @@
 // sheet and the sorted app section; nothing is offered inside a frame.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, BASE, installabilityErrors } from './lib.mjs';
+import { launch, openPage, BASE, installabilityErrors, pageStarted } from './lib.mjs';
 
 // The same host under the name "localhost": a secure context that is not the desktop window.
 const LOCAL = BASE.replace('127.0.0.1', 'localhost');
@@ -38,6 +38,7 @@ test('in the desktop window the page counts as installed: no install controls, n
   const { page, context, errors } = await openPage(b.browser, { storage: EN, clock: false });
   const probe = page.waitForResponse(r => r.url().endsWith('download/Velorin.apk'));
   await page.reload();
+  await pageStarted(page);
   assert.equal((await probe).status(), 404);
   assert.equal(await page.evaluate(() => document.documentElement.classList.contains('standalone')), true);
   assert.equal(await visibleInstall(page), 0);
@@ -64,6 +65,7 @@ test('on a secure origin the worker stores the core files and the page works off
   assert.equal(missing.status(), 404);
   await context.setOffline(true);
   await page.goto(LOCAL + '#books');
+  await pageStarted(page);
   assert.equal(await page.title(), 'Velorin Spoken English');
   assert.equal(await page.isVisible('#books'), true);
   const offline = await page.evaluate(async () => {

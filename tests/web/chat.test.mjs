@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, pageStarted } from './lib.mjs';
 import { answer } from '../../web/features/60-chat/replies.js';
 
 const ESC = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
@@ -410,6 +410,7 @@ test('Listen speaks the corrected sentence and the phrase', async () => {
     window.SpeechSynthesisUtterance = function (text) { this.text = text; };
   });
   await page.reload();
+  await pageStarted(page);
   await page.click('.fab-bot');
   await page.click('.dict [data-say]');
   assert.ok(await page.evaluate(() => window.said.length), 'the Listen button speaks');

@@ -3,7 +3,7 @@
 // links from each step and lesson to where it is done.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, BASE } from './lib.mjs';
+import { launch, openPage, BASE, pageStarted } from './lib.mjs';
 
 const EN = { vel_lang: '"en"' };
 
@@ -141,6 +141,7 @@ test('a tick made in another window of the app shows here at once', async () => 
   const other = await context.newPage();
   other.on('pageerror', e => errors.push(e));
   await other.goto(BASE + '#lms');
+  await pageStarted(other);
   await other.check('#lm3');
   await other.evaluate(() => { location.hash = '#start'; });
   await other.check('#ob1');

@@ -3,7 +3,7 @@
 // first-visit chooser as a keyboard meets it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, pageStarted } from './lib.mjs';
 import { SI, document as served } from '../static/lib.mjs';
 const EN = { vel_lang: '"en"' };
 
@@ -124,6 +124,7 @@ test('the modal buttons switch and close it; a header button before it opens kee
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   await page.clock.install();
   await page.reload();
+  await pageStarted(page);
   await page.clock.runFor(900);
   assert.equal(await page.isVisible('#langModal'), false, 'not offered again');
   assert.equal(await page.getAttribute('html', 'lang'), 'si');

@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, openPage, burstCounter, axeViolations } from './lib.mjs';
+import { launch, openPage, burstCounter, axeViolations, pageStarted } from './lib.mjs';
 import { openSpeaking } from './speech-stub.mjs';
 
 const LD = JSON.parse(readFileSync(new URL('../../web/features/88-learn/data/LD.json', import.meta.url), 'utf8'));
@@ -106,6 +106,7 @@ test('two windows of one profile never wipe each other\'s marks', async () => {
   const errorsTwo = [];
   w2.on('pageerror', e => errorsTwo.push(e));
   await w2.goto(a.page.url());
+  await pageStarted(w2);
   // Storage reaches the other window a moment later (another renderer): wait for it, as a
   // learner switching windows would, before acting there.
   await a.page.click('[data-lk="w:medicine:0"]');
@@ -515,6 +516,7 @@ test('the word of the day changes at midnight in Sri Lanka, whatever the learner
   for (const [at, word, name] of cases) {
     await page.clock.setFixedTime(new Date(at));
     await page.reload();
+    await pageStarted(page);
     assert.equal(await page.locator('#wod b').textContent(), word, at);
     assert.equal(await page.locator('#wod [data-say]').getAttribute('data-say'), word);
     assert.ok((await page.locator('#wod .wod-t').textContent()).startsWith(name + ' · '));

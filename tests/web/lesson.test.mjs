@@ -2,7 +2,7 @@
 // play buttons while typing, and the quiz with retry, score, confetti and the stored onboarding tick.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, pageStarted } from './lib.mjs';
 import { openSpeaking } from './speech-stub.mjs';
 
 const EN = { vel_lang: '"en"' };
@@ -125,6 +125,7 @@ test('three right answers: the toast and the stored tick, which a reload keeps w
   assert.equal(await page.textContent('#sc'), '3');
   assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('vel_ob'))), [true, true, false, false, true]);
   await page.reload();
+  await pageStarted(page);
   assert.equal(await page.textContent('#sc'), '0');
   assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('vel_ob'))), [true, true, false, false, true]);
   await finish();
@@ -133,6 +134,7 @@ test('three right answers: the toast and the stored tick, which a reload keeps w
   for (const before of [null, '{"x":1}', 'oops']) {
     await page.evaluate(v => { if (v === null) localStorage.removeItem('vel_ob'); else localStorage.setItem('vel_ob', v); }, before);
     await page.reload();
+    await pageStarted(page);
     await finish();
     assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('vel_ob'))), [null, true], String(before));
   }

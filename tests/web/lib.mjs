@@ -73,8 +73,13 @@ export async function openPage(browser, {
   const errors = [];
   page.on('pageerror', e => errors.push(e));
   await page.goto(base + hash, { waitUntil: 'load' });
+  await pageStarted(page);
   return { page, context, errors };
 }
+
+// The page sets itself up over several tasks after its script is read, and marks the document
+// element with data-started when it is done: after a load or reload, wait for that.
+export const pageStarted = page => page.waitForSelector('html[data-started]', { state: 'attached' });
 
 // Moves a paused clock by n animation frames (16 ms each).
 export const frames = (page, n) => page.clock.runFor(16 * n);

@@ -4,7 +4,7 @@
 // hides it, and the drawing itself. Animation frames run on the page's clock, paused after load.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, pageStarted } from './lib.mjs';
 import { state } from './wizard-lib.mjs';
 
 let b;
@@ -90,9 +90,21 @@ const goTo = async (page, id) => {
   await rendered(page);
 };
 // Scrolls to fraction f of the page's scroll room.
+// Sections laid out only near the screen have an estimated height until they are, which takes
+// the browser two rendering updates after they come into view: the scroll is made again until
+// the page's height holds.
 const scrollTo = async (page, f) => {
-  await page.evaluate(f => window.scrollTo({ top: f * (document.documentElement.scrollHeight - innerHeight), behavior: 'instant' }), f);
-  await rendered(page);
+  let height = -1;
+  for (let k = 0; k < 6; k++) {
+    const now = await page.evaluate(f => {
+      window.scrollTo({ top: f * (document.documentElement.scrollHeight - innerHeight), behavior: 'instant' });
+      return document.documentElement.scrollHeight;
+    }, f);
+    await rendered(page);
+    await rendered(page);
+    if (now === height) return;
+    height = now;
+  }
 };
 
 // The stage on show: visible accessory groups, shirt colours, caption, pops, confetti so far.
@@ -212,6 +224,7 @@ const SCENES = [
   ['wizard review', async page => {
     await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(3, { nm: 'Ann', wa: '0771112223', em: 'a@b.lk', pl: 'Kandy' }));
     await page.reload();
+    await pageStarted(page);
     await pause(page);
     await goTo(page, 'courses');
     await page.click('#wnext');
@@ -390,6 +403,7 @@ test('the switch hides the mascot, remembered over a reload, and brings it back;
   assert.equal(await page.evaluate(() => localStorage.getItem('vel_mascot')), '"hidden"');
   assert.equal(await page.$eval('#fly', el => el.hidden), true);
   await page.reload();
+  await pageStarted(page);
   await pause(page);
   await frames(page, 10);
   assert.equal(await page.$eval('#fly', el => el.hidden && getComputedStyle(el).display), 'none');

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gunzipSync } from 'node:zlib';
-import { launch, BASE, installabilityErrors } from './lib.mjs';
+import { launch, BASE, installabilityErrors, pageStarted } from './lib.mjs';
 import { startNginx, siteConf, debianConf } from './nginx-lib.mjs';
 import { MAIN_CACHE, secureContext, controlledPage, stored, whenStored, visit } from './site-lib.mjs';
 
@@ -161,6 +161,7 @@ test('from nginx the worker installs, the page reloads offline, and Chromium see
 
   await context.setOffline(true);
   await page.reload();
+  await pageStarted(page);
   assert.equal(await page.title(), 'Velorin Spoken English');
   await visit(tab, nginx.url + '#books');
   assert.equal(await tab.isVisible('#books'), true);

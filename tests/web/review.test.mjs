@@ -4,7 +4,7 @@
 // across a Sri Lanka midnight in a far time zone, and the accessibility of every review screen.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, axeViolations } from './lib.mjs';
+import { launch, openPage, axeViolations, pageStarted } from './lib.mjs';
 import { dueToday, emptyReview, enterReview, readReview } from '../../web/features/89-review/schedule.js';
 import { endOfSlDay, slDay } from '../../web/scripts/sri-lanka-time.js';
 
@@ -167,6 +167,7 @@ test('two windows of one profile keep each other\'s answers', async () => {
   const errorsTwo = [];
   two.on('pageerror', e => errorsTwo.push(e));
   await two.goto(one.url());
+  await pageStarted(two);
   for (const page of [one, two]) await page.click('#lm-r');
   assert.equal(await onCard(two), 'w:bank:0');
   await answer(one, 4);

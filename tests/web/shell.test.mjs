@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launch, openPage, moduleScript, settle } from './lib.mjs';
+import { launch, openPage, moduleScript, settle, pageStarted } from './lib.mjs';
 
 const ROOT = new URL('../../', import.meta.url);
 // A stored language keeps the first-visit modal away from the clicks below.
@@ -71,6 +71,7 @@ test('an element inside a view shows that view and scrolls the element under the
 
   // An element of another view: the Books shelf container.
   await page.goto(page.url().replace(/#.*$/, '#bk'));
+  await pageStarted(page);
   assert.deepEqual((await state(page)).shown, ['books']);
   assert.deepEqual(errors, []);
   await context.close();
@@ -169,6 +170,7 @@ test('with storage disabled the language still switches, and every load asks aga
   assert.equal(await page.getAttribute('html', 'lang'), 'si');
   assert.equal(await page.isVisible('#langModal'), false);
   await page.reload();
+  await pageStarted(page);
   assert.equal(await page.getAttribute('html', 'lang'), 'en');
   await page.waitForSelector('#langModal', { state: 'visible' });
   assert.deepEqual(errors, []);
@@ -186,6 +188,7 @@ test('first visit: the language modal opens 600 ms after start, and not on the n
   await page.click('#langModal [data-lang="en"]');
   assert.equal(await page.isVisible('#langModal'), false);
   await page.reload();
+  await pageStarted(page);
   await page.clock.runFor(2000);
   assert.equal(await page.isVisible('#langModal'), false);
   assert.deepEqual(errors, []);

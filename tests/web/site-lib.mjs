@@ -1,6 +1,6 @@
 // Helpers for the tests of the public site's behaviour: pages on a secure origin (the name
 // "localhost") where the service worker runs, and the worker's caches as the page sees them.
-import { BASE } from './lib.mjs';
+import { BASE, pageStarted } from './lib.mjs';
 
 // The real host under the name "localhost": a secure context that is not the desktop window.
 export const LOCAL = BASE.replace('127.0.0.1', 'localhost');
@@ -23,6 +23,7 @@ export async function controlledPage(context, base = LOCAL) {
   const errors = [];
   page.on('pageerror', e => errors.push(e));
   await page.goto(base, { waitUntil: 'load' });
+  await pageStarted(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   return { page, errors };

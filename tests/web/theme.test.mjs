@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { launch, openPage, moduleScript } from './lib.mjs';
+import { launch, openPage, moduleScript, pageStarted } from './lib.mjs';
 
 const DARK_BG = '#0A1020', LIGHT_BG = '#F5F6FB';
 
@@ -66,6 +66,7 @@ test('the theme button switches, stores, and the choice survives a reload', asyn
   assert.deepEqual(await look(page), { bg: DARK_BG, scheme: 'dark', stored: '"dark"' });
 
   await page.reload({ waitUntil: 'load' });
+  await pageStarted(page);
   assert.deepEqual(await look(page), { bg: DARK_BG, scheme: 'dark', stored: '"dark"' });
 
   // From then on the button alternates between the explicit themes.
@@ -93,6 +94,7 @@ test('with storage unusable the button still switches the open page', async () =
     Object.defineProperty(window, 'localStorage', { get() { throw new Error('denied'); } });
   });
   await page.reload({ waitUntil: 'load' });
+  await pageStarted(page);
   // The language chooser opens on every load without storage; press the button beneath it.
   await page.$eval('#themeBtn', b => b.click());
   const bg = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--bg').trim());

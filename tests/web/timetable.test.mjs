@@ -4,7 +4,7 @@
 // today mark moving on at midnight; the clock warmed while the page is idle.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, BASE } from './lib.mjs';
+import { launch, openPage, BASE, pageStarted } from './lib.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -22,6 +22,7 @@ async function openAt(slTime, { timezoneId = 'America/Los_Angeles', lang = 'en' 
   const errors = [];
   page.on('pageerror', e => errors.push(e));
   await page.goto(BASE + '#time', { waitUntil: 'load' });
+  await pageStarted(page);
   return { page, context, errors };
 }
 

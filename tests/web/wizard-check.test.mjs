@@ -4,7 +4,7 @@
 // details", here and in a second window.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, axeViolations, fieldState, BASE } from './lib.mjs';
+import { launch, openPage, axeViolations, fieldState, BASE, pageStarted } from './lib.mjs';
 import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
 
 const EN = { vel_lang: '"en"' };
@@ -167,6 +167,7 @@ test('Forget my details: on Review and after sending; storage cleared, form empt
   const otherErrors = [];
   other.on('pageerror', e => otherErrors.push(e));
   await other.goto(BASE + '#courses');
+  await pageStarted(other);
   assert.equal(await other.inputValue('#w_nm'), 'Ann Perera');
   await page.evaluate(() => window.addEventListener('click', e => { if (e.target.closest('a[target="_blank"]')) e.preventDefault(); }));
   await page.click('#wnext');
@@ -199,6 +200,7 @@ test('Forget my details: on Review and after sending; storage cleared, form empt
   // On Review, before any sending, the button is there too, beside what is kept.
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), full);
   await page.reload();
+  await pageStarted(page);
   await page.click('#wnext');
   assert.equal(await page.textContent('#wb .wkept .note'), 'பின்னர் முடிக்க வசதியாக உங்கள் பதில்கள் இந்தச் சாதனத்தில் சேமிக்கப்படுகின்றன. பிறரும் பயன்படுத்தும் கணினியில், முடித்த பின் அவற்றை நீக்கவும்.');
   await page.click('#wb .wkept [data-forget]');

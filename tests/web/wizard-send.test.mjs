@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, openPage, BASE } from './lib.mjs';
+import { launch, openPage, BASE, pageStarted } from './lib.mjs';
 import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -26,6 +26,7 @@ test('courses without a fee: contact texts in the wizard language, English in th
   const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl: 'Tamil', course: 'EPS-TOPIK', v: answers, nm: 'N', wa: '0771234567' }));
   await page.reload();
+  await pageStarted(page);
   assert.equal((await view(page)).h, 'உங்கள் EPS-TOPIK படிப்புத் திட்டம்');
   assert.deepEqual(await page.$$eval('.feebox small, .feebox b', es => es.map(e => e.textContent)),
     ['பாடநெறிக் கட்டணம்', 'கட்டண விவரங்களுக்குத் தொடர்புகொள்ளவும்', 'தற்போதைய கட்டணத்தையும் நேர அட்டவணையையும் பாடநெறிக் குழுவிடம் கேட்டறியவும்.']);
@@ -48,6 +49,7 @@ test('courses without a fee: contact texts in the wizard language, English in th
     ['English', 'PTE', 'Rs. 35,000/=', 'Full-course fee for IELTS and PTE. Please confirm current intake details with the team.']]) {
     await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(2, { rl, course }));
     await page.reload();
+    await pageStarted(page);
     assert.deepEqual(await page.$$eval('.feebox b, .feebox > small', es => es.map(e => e.textContent)), [text, note], course);
   }
   assert.deepEqual(errors, []);
@@ -102,6 +104,7 @@ test('copying: the message on success, the number when the clipboard refuses or 
       const errors = [];
       page.on('pageerror', e => errors.push(e));
       await page.goto(BASE + '#courses');
+      await pageStarted(page);
       return { page, context, errors };
     })();
     await page.click('#wnext');
@@ -132,10 +135,12 @@ test('a change made in another window is taken over, so neither window undoes th
   const { page, context, errors } = await openPage(b.browser, { hash: '#courses' });
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(3, { nm: 'Ann' }));
   await page.reload();
+  await pageStarted(page);
   const other = await context.newPage();
   const otherErrors = [];
   other.on('pageerror', e => otherErrors.push(e));
   await other.goto(BASE + '#courses');
+  await pageStarted(other);
   await other.click('li[data-ws="1"]');
   await other.click('[data-co="JFT-Basic"]');
   await stepIs(other, 2);

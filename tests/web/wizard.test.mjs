@@ -4,7 +4,7 @@
 // Fees, sending, copying and other windows: wizard-send.test.mjs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage } from './lib.mjs';
+import { launch, openPage, pageStarted } from './lib.mjs';
 import { view, W, stepIs, review, linkMsg, state } from './wizard-lib.mjs';
 import { wizMsg } from '../../web/features/80-wizard/record.js';
 
@@ -179,6 +179,7 @@ test('reloading on Review reopens Your details, which checks again', async () =>
   const { page, context, errors } = await openPage(b.browser, { hash: '#courses', storage: EN });
   await page.evaluate(s => localStorage.setItem('vel_wiz2', s), state(4, { nm: 'Ann', wa: '0771112223' }));
   await page.reload();
+  await pageStarted(page);
   let v = await view(page);
   assert.deepEqual([v.steps[3], v.pct, v.h], ['cur', 'Step 4 of 5 · 80% complete', 'How can we contact you?']);
   await page.fill('#w_nm', '');

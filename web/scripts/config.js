@@ -33,6 +33,13 @@ export const waMsg = 'Hello Dr. Orvend, I would like to know more about your Spo
 
 export function $(id) { return document.getElementById(id); }
 
+// Runs fn once the page has loaded (its images and the rest): at once when it already has, as
+// for a feature set up after the load event.
+export function afterLoad(fn) {
+  if (document.readyState === 'complete') fn();
+  else window.addEventListener('load', () => fn(), { once: true });
+}
+
 // One JSON value in local storage under "vel_" + key. st(key) reads (null when absent,
 // unreadable or not JSON); st(key, value) writes. Never throws.
 export function st(key, value) {

@@ -1,7 +1,7 @@
 // Class timetable: the week of live classes in Sri Lanka time, whatever zone the computer is
 // set to, and the countdown to the next class.
 
-import { $, esc } from '../../scripts/config.js';
+import { $, afterLoad, esc } from '../../scripts/config.js';
 import { lang, onLang, tr } from '../../scripts/i18n.js';
 import { cur, onShow } from '../../scripts/router.js';
 import { offer } from '../../scripts/offers.js';
@@ -101,7 +101,7 @@ offer('nextClass', () => {
   return slot ? { title: slot.title, day: DAYS[slot.day][0], daySi: DAYS[slot.day][1], at: fmtT(slot.hour, slot.minute) } : null;
 });
 
-window.addEventListener('load', () => {
+afterLoad(() => {
   if (window.requestIdleCallback) requestIdleCallback(warmClock, { timeout: 3000 });
   else setTimeout(warmClock, 1000);
 });

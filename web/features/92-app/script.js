@@ -2,7 +2,7 @@
 // counts as installed), the Get-the-app section sorted for this device, the install buttons with
 // the browser's deferred prompt, the iPhone sheet, the package probe and the service worker.
 
-import { $ } from '../../scripts/config.js';
+import { $, afterLoad } from '../../scripts/config.js';
 import { tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
 
@@ -112,7 +112,7 @@ document.addEventListener('click', e => {
 // An Android package on the server: offer it, and say what the phone will ask.
 // Asked once the page has loaded, so the question never competes with the first paint.
 if (!inFrame && location.protocol !== 'file:') {
-  window.addEventListener('load', () => {
+  afterLoad(() => {
     try {
       fetch('download/Velorin.apk', { method: 'HEAD', cache: 'no-store' }).then(r => {
         if (!r.ok) return;
@@ -126,7 +126,7 @@ if (!inFrame && location.protocol !== 'file:') {
 
 if ('serviceWorker' in navigator && !inFrame
     && (location.protocol === 'https:' || location.hostname === 'localhost')) {
-  window.addEventListener('load', () => {
+  afterLoad(() => {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   });
 }
