@@ -53,6 +53,7 @@ async function start() {
   }
   const storedLang = st('lang');
   setLang(storedLang || 'en');
+  await nextTask();
   startRouting();
   requestAnimationFrame(() => requestAnimationFrame(startFrames));
   if (storedLang === null) setTimeout(offerLang, 600);
