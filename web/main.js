@@ -51,6 +51,7 @@ async function start() {
     await nextTask();
     await setUp();
   }
+  await nextTask();
   const storedLang = st('lang');
   setLang(storedLang || 'en');
   await nextTask();
