@@ -103,6 +103,23 @@ export const rendered = page => page.evaluate(() => new Promise(res => {
   new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
 }));
 
+// Scrolls to fraction f of the page's scroll room. Sections laid out only near the screen have
+// an estimated height until they are, which takes the browser two rendering updates after they
+// come into view: the scroll is made again until the page's height holds.
+export async function scrollToFraction(page, f) {
+  let height = -1;
+  for (let k = 0; k < 6; k++) {
+    const now = await page.evaluate(f => {
+      window.scrollTo({ top: f * (document.documentElement.scrollHeight - innerHeight), behavior: 'instant' });
+      return document.documentElement.scrollHeight;
+    }, f);
+    await rendered(page);
+    await rendered(page);
+    if (now === height) return;
+    height = now;
+  }
+}
+
 // Resizes the window and waits until the page has handled the resize event.
 export async function resize(page, size) {
   const seen = page.evaluate(() => new Promise(res => addEventListener('resize', res, { once: true })));

@@ -4,7 +4,7 @@
 // hides it, and the drawing itself. Animation frames run on the page's clock, paused after load.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, pageStarted } from './lib.mjs';
+import { launch, openPage, pageStarted, frames, rendered, scrollToFraction } from './lib.mjs';
 import { state } from './wizard-lib.mjs';
 
 let b;
@@ -72,15 +72,6 @@ async function open({ motion = true, storage = EN, ...opts } = {}) {
   await pause(opened.page);
   return opened;
 }
-const frames = (page, n) => page.clock.runFor(16 * n);
-// The browser's next rendering update: scroll events and resize observations are delivered
-// there, in real time, not on the clock.
-const rendered = page => page.evaluate(() => new Promise(res => {
-  const el = document.createElement('i');
-  el.style.position = 'fixed';
-  document.body.append(el);
-  new ResizeObserver((_, ro) => { ro.disconnect(); el.remove(); res(); }).observe(el);
-}));
 const goTo = async (page, id) => {
   await page.evaluate(id => new Promise(res => {
     if (location.hash === '#' + id) return res();
@@ -89,24 +80,6 @@ const goTo = async (page, id) => {
   }), id);
   await rendered(page);
 };
-// Scrolls to fraction f of the page's scroll room.
-// Sections laid out only near the screen have an estimated height until they are, which takes
-// the browser two rendering updates after they come into view: the scroll is made again until
-// the page's height holds.
-const scrollTo = async (page, f) => {
-  let height = -1;
-  for (let k = 0; k < 6; k++) {
-    const now = await page.evaluate(f => {
-      window.scrollTo({ top: f * (document.documentElement.scrollHeight - innerHeight), behavior: 'instant' });
-      return document.documentElement.scrollHeight;
-    }, f);
-    await rendered(page);
-    await rendered(page);
-    if (now === height) return;
-    height = now;
-  }
-};
-
 // The stage on show: visible accessory groups, shirt colours, caption, pops, confetti so far.
 const shown = page => page.evaluate(() => {
   const fly = document.getElementById('fly');
@@ -244,13 +217,13 @@ async function walk(page) {
     // scroll.
     const room = await page.evaluate(() => document.documentElement.scrollHeight - innerHeight);
     for (const f of room > 1 ? [0, 0.5, 1] : [0]) {
-      await scrollTo(page, f);
+      await scrollToFraction(page, f);
       // About a second of its eased flight: it has come to where it flies at this scroll, not
       // still on its way from the last scene.
       await frames(page, 60);
       found.push(...(await page.evaluate(clashes)).map(c => `${name} at ${f}: ${c}`));
     }
-    await scrollTo(page, 0);
+    await scrollToFraction(page, 0);
   }
   return [...new Set(found)];
 }
@@ -278,7 +251,7 @@ test('under reduced motion it rests, upright and still, clear of text and contro
     for (const v of ['home', 'learn', 'apply', 'lms']) {
       await goTo(page, v);
       for (const f of [0, 0.4, 1]) {
-        await scrollTo(page, f);
+        await scrollToFraction(page, f);
         await frames(page, 2);
         const before = await boxes(page);
         await frames(page, 4);
@@ -311,7 +284,7 @@ test('stages follow the view and the scroll, with their captions in English and 
   for (const [view, f, stage] of [['home', 0.95, 0], ['home', 1, 1], ['about', 0.98, 1], ['about', 1, 2], ['lms', 1, 3]]) {
     await goTo(page, view);
     await frames(page, 1);
-    await scrollTo(page, f);
+    await scrollToFraction(page, f);
     await frames(page, 2);
     assert.deepEqual((await shown(page)).groups, [stage], `${view} at ${f}`);
   }

@@ -164,6 +164,7 @@ test('from nginx the worker installs, the page reloads offline, and Chromium see
   await pageStarted(page);
   assert.equal(await page.title(), 'Velorin Spoken English');
   await visit(tab, nginx.url + '#books');
+  await pageStarted(tab);
   assert.equal(await tab.isVisible('#books'), true);
   const offline = await tab.evaluate(async () => {
     const pdf = await fetch('books/ielts-speaking-part1-42-topics.pdf');

@@ -4,7 +4,7 @@
 // clock, paused from the start, and the two canvases' drawing calls are recorded.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, frames, framesUntil, rendered, resize } from './lib.mjs';
+import { launch, openPage, frames, framesUntil, rendered, resize, scrollToFraction } from './lib.mjs';
 
 let b;
 before(async () => { b = await launch(); });
@@ -388,7 +388,7 @@ test('the progress line follows the scroll where scroll timelines exist', async 
   }
   const scale = () => page.$eval('.prog', el => new DOMMatrix(getComputedStyle(el).transform).a);
   assert.equal(await scale(), 0);
-  await page.evaluate(() => window.scrollTo({ top: (document.documentElement.scrollHeight - innerHeight) / 2, behavior: 'instant' }));
+  await scrollToFraction(page, 0.5);
   await page.waitForFunction(() => Math.abs(new DOMMatrix(getComputedStyle(document.querySelector('.prog')).transform).a - 0.5) < 0.02);
   await page.evaluate(() => window.scrollTo({ top: 1e6, behavior: 'instant' }));
   await page.waitForFunction(() => new DOMMatrix(getComputedStyle(document.querySelector('.prog')).transform).a > 0.99);
