@@ -27,13 +27,23 @@ const LANG_BTNS = Array.from(document.querySelectorAll('header [data-lang]'));
 const langHooks = [];
 export function onLang(fn) { langHooks.push(fn); }
 
+// Whether the keyed texts have ever been switched from the markup's English on this load.
+let keyedTextsTouched = false;
+
 export function setLang(code) {
   lang = code === 'si' ? 'si' : 'en';
   document.documentElement.setAttribute('lang', lang);
   st('lang', lang);
-  const dict = lang === 'si' ? SI : EN;
-  // Only texts that differ are written: at start in English nothing changes, and the first
-  // paint's layout is not made again.
+  // Until the page has first been switched to Sinhala every keyed text is the markup's own
+  // English: setting English then has nothing to write, and the start skips the walk over them.
+  if (lang === 'si') keyedTextsTouched = true;
+  if (keyedTextsTouched) writeKeyedTexts(lang === 'si' ? SI : EN);
+  LANG_BTNS.forEach(b => b.classList.toggle('on', b.getAttribute('data-lang') === lang));
+  langHooks.forEach(fn => fn(lang));
+}
+
+// Only texts that differ are written, so that an unchanged text costs no new layout.
+function writeKeyedTexts(dict) {
   document.querySelectorAll('[data-i18n]').forEach(el => {
     const t = dict[el.getAttribute('data-i18n')];
     if (t && el.textContent !== t) el.textContent = t;
@@ -46,8 +56,6 @@ export function setLang(code) {
     const t = dict[el.getAttribute('data-i18n-label')];
     if (t && el.getAttribute('aria-label') !== t) el.setAttribute('aria-label', t);
   });
-  LANG_BTNS.forEach(b => b.classList.toggle('on', b.getAttribute('data-lang') === lang));
-  langHooks.forEach(fn => fn(lang));
 }
 
 // Set once the learner has picked a language on this load; the first-visit modal then stays away.
