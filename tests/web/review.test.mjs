@@ -239,6 +239,9 @@ test('the review screens pass axe in both themes and languages; a phrase offers 
       assert.deepEqual(await page.$$eval('#revbody [data-rev-say], #revbody [data-record]', bs => bs.map(x => x.className)),
         ['btn btn-2 rev-say', 'btn btn-2 btn-rec']);
       assert.equal(await page.getAttribute('#revbody [data-record]', 'data-record'), 'What\'s for lunch?');
+      // A labelled button like Listen beside it, not the round one: its icon and word fit inside.
+      assert.ok(await page.$eval('#revbody [data-record]', b => b.scrollWidth <= b.clientWidth && b.clientWidth > b.clientHeight),
+        'the Record button holds its label, ' + where);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'revback', 'focus follows to the meaning');
       assert.deepEqual(await axeViolations(page), [], 'answer, ' + where);
       await page.keyboard.press('3');

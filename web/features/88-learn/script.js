@@ -79,7 +79,7 @@ function itemHTML(m, c, i, x, showCat) {
   const si = '<p class="si" lang="si">' + esc(x[1]) + '</p>';
   const ops = '<span class="ops">'
     + '<button type="button" class="mini say" data-ls="' + esc(x[0]) + '" aria-label="' + esc(tr('Listen: ', 'අහන්න: ') + x[0]) + '">' + IC_SAY + '</button>'
-    + (m === 'p' ? '<button type="button" class="btn-rec" data-record="' + esc(x[0]) + '" aria-label="' + esc(tr('Record: ', 'පටිගත කරන්න: ') + x[0]) + '"></button>' : '')
+    + (m === 'p' ? '<button type="button" class="mini btn-rec" data-record="' + esc(x[0]) + '" aria-label="' + esc(tr('Record: ', 'පටිගත කරන්න: ') + x[0]) + '"></button>' : '')
     + '<button type="button" class="mini ok' + (done ? ' on' : '') + '" data-lk="' + esc(key) + '" aria-pressed="' + done + '" aria-label="'
     + esc(tr('Mark as learned', 'ඉගෙන ගත් බව සලකුණු කරන්න')) + '">' + IC_OK + '</button>' + (ask('reviewButton', key) || '') + '</span>';
   if (m === 'w') return '<div class="wcard' + (done ? ' done' : '') + '" data-row="' + esc(key) + '">' + cat + en + ops + si + '</div>';
