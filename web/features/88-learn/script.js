@@ -4,7 +4,7 @@
 import { $, RM, esc, onStored, st } from '../../scripts/config.js';
 import { T, onLang, tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
-import { speak, synth } from '../../scripts/speech.js';
+import { IC_SAY, speak, synth } from '../../scripts/speech.js';
 import { burst } from '../../scripts/look.js';
 import { cur, drawWhenSeen, onLeave } from '../../scripts/router.js';
 import { ask, offer } from '../../scripts/offers.js';
@@ -17,7 +17,6 @@ const ALLCATS = LD.fields.concat(LD.places);
 const LBYID = Object.create(null);
 ALLCATS.forEach(c => { LBYID[c.id] = c; });
 
-const IC_SAY = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><path d="M4 9.5h3.5L12 5.5v13l-4.5-4H4Z" fill="currentColor"/><path d="M15.5 9a4.2 4.2 0 0 1 0 6M18.2 6.5a8 8 0 0 1 0 11" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round"/></svg>';
 const IC_OK = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><path d="m5 12.5 4.5 4.5L19 7.5" fill="none" stroke="currentColor" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 
 // Words and phrases at most in a quiz; matches drawn for a search.

@@ -9,7 +9,7 @@
 import { $, esc, onStored, st } from '../../scripts/config.js';
 import { lang, onLang, tr } from '../../scripts/i18n.js';
 import { toast } from '../../scripts/toast.js';
-import { speak } from '../../scripts/speech.js';
+import { IC_SAY, speak } from '../../scripts/speech.js';
 import { cur, onShow } from '../../scripts/router.js';
 import { ask, offer } from '../../scripts/offers.js';
 import { slDay } from '../../scripts/sri-lanka-time.js';
@@ -18,7 +18,6 @@ import {
 } from './schedule.js';
 import { STREAK_REVIEWS, afterLesson, afterReview, currentStreak, readStreak } from './streak.js';
 
-const IC_SAY = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><path d="M4 9.5h3.5L12 5.5v13l-4.5-4H4Z" fill="currentColor"/><path d="M15.5 9a4.2 4.2 0 0 1 0 6M18.2 6.5a8 8 0 0 1 0 11" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round"/></svg>';
 const IC_REC = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><rect x="9" y="3" width="6" height="11" rx="3" fill="currentColor"/><path d="M5.5 11a6.5 6.5 0 0 0 13 0M12 17.5V21" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round"/></svg>';
 const IC_REV = '<svg viewBox="0 0 24 24" width="18" height="18" aria-hidden="true" focusable="false"><path d="M19.5 12a7.5 7.5 0 1 1-2.2-5.3M19.5 4v4.5H15" fill="none" stroke="currentColor" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 const IC_FLAME = '<svg viewBox="0 0 24 24" width="30" height="30" aria-hidden="true" focusable="false"><path d="M12 2.5c.6 3.4 5.5 6 5.5 11.2A5.5 5.5 0 0 1 12 19.2a5.5 5.5 0 0 1-5.5-5.5c0-2.6 1.4-4.2 2.6-5.4.2 1.6 1 2.8 2.2 3.3C11 8.8 11.2 5.3 12 2.5Z" fill="currentColor"/><path d="M12 21.5c-1.8 0-3-1.2-3-2.8 0-1.5 1.3-2.4 2-3.4.3 1 1 1.6 1.8 1.8.9.3 2.2.8 2.2 1.8 0 1.5-1.2 2.6-3 2.6Z" fill="var(--bg2)" opacity=".55"/></svg>';
